@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Builds the sample home folder and a settings folder that points at it.
+#
+#   bash sample/build-home.sh ETF_TOOL SAMPLE_SRC_DIR HOME_OUT_DIR SETTINGS_OUT_DIR
+#
+# HOME_OUT_DIR receives the encrypted content files (*.etf), the feedback pictures
+# and, under Audio/, the read-aloud wave files and the feedback sounds.
+# SETTINGS_OUT_DIR receives ctinit.ini (CR LF line ends) with home_path set to HOME_OUT_DIR.
+#
+# Running it again is safe: read-aloud wave files are only regenerated when missing
+# or older than the question table they are read from.
+set -euo pipefail
+
+die() { echo "build-home.sh: $*" >&2; exit 1; }
+
+[[ $# -eq 4 ]] || die "usage: build-home.sh ETF_TOOL SAMPLE_SRC_DIR HOME_OUT_DIR SETTINGS_OUT_DIR"
+etf_tool=$1
+src_dir=$2
+home_dir=$3
+settings_dir=$4
+
+for tool in espeak-ng sox convert awk xargs; do
+    command -v "$tool" >/dev/null 2>&1 || die "required tool '$tool' is not installed"
+done
+[[ -f $etf_tool && -x $etf_tool ]] || die "content tool '$etf_tool' is missing or not executable"
+
+content_dir=$src_dir/content
+question_tables=(testQ1 testQ2 testQ3 testQ4)
+for name in "${question_tables[@]}" pdfindx wavindx; do
+    [[ -f $content_dir/$name.tsv ]] || die "missing table $content_dir/$name.tsv"
+done
+
+mkdir -p "$home_dir/Audio" "$settings_dir"
+home_dir=$(cd "$home_dir" && pwd -P)
+audio_dir=$home_dir/Audio
+
+work_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-home.XXXXXX")
+trap 'rm -rf "$work_dir"' EXIT
+
+# --- content files -----------------------------------------------------------------
+for name in "${question_tables[@]}" pdfindx wavindx; do
+    "$etf_tool" pack "$content_dir/$name.tsv" "$home_dir/$name.etf" \
+        || die "packing $name.tsv failed"
+done
+
+# --- read-aloud audio ----------------------------------------------------------------
+voice=en-au
+if ! espeak-ng -v "$voice" -q "test" >/dev/null 2>&1; then
+    voice=en
+    espeak-ng -v "$voice" -q "test" >/dev/null 2>&1 || die "espeak-ng has neither an en-au nor an en voice"
+fi
+
+# One line per wave file to speak: NAME <TAB> SOURCE_TABLE <TAB> TEXT.
+# Texts lose one enclosing pair of double quotes and doubled quotes become single ones,
+# the same way the program reads the tables.
+question_paths=()
+for name in "${question_tables[@]}"; do question_paths+=("$content_dir/$name.tsv"); done
+awk -F'\t' -v wavindex="$content_dir/wavindx.tsv" '
+    function clean(s) {
+        sub(/^"/, "", s); sub(/"$/, "", s)
+        gsub(/""/, "\"", s)
+        return s
+    }
+    function na(s) { return toupper(s) == "N/A" }
+    { sub(/\r$/, "") }
+    $0 == "" { next }
+    FILENAME != wavindex {
+        if (NF != 8) { printf "%s: question %s has %d fields, expected 8\n", FILENAME, $1, NF > "/dev/stderr"; bad = 1; next }
+        if ($1 in source) { printf "%s: question number %s used twice\n", FILENAME, $1 > "/dev/stderr"; bad = 1; next }
+        source[$1] = FILENAME
+        for (i = 2; i <= 5; i++) text[$1, i] = clean($i)
+        next
+    }
+    {
+        if (NF != 5) { printf "wavindx.tsv: row %s has %d fields, expected 5\n", $1, NF > "/dev/stderr"; bad = 1; next }
+        if (!($1 in source)) { printf "wavindx.tsv: question %s is not in any question table\n", $1 > "/dev/stderr"; bad = 1; next }
+        for (i = 2; i <= 5; i++) {
+            if (na($i)) continue
+            if (text[$1, i] == "" || na(text[$1, i])) {
+                printf "wavindx.tsv: question %s names %s but has no text for it\n", $1, $i > "/dev/stderr"; bad = 1; continue
+            }
+            if ($i !~ /^[A-Za-z0-9_.-]+\.wav$/) { printf "wavindx.tsv: unusable file name \"%s\"\n", $i > "/dev/stderr"; bad = 1; continue }
+            printf "%s\t%s\t%s\n", $i, source[$1], text[$1, i]
+        }
+    }
+    END { exit bad }
+' "${question_paths[@]}" "$content_dir/wavindx.tsv" > "$work_dir/speech.tsv" \
+    || die "the question tables and wavindx.tsv do not match"
+
+# Work out which files are missing or out of date, and drop read-aloud files no table names.
+: > "$work_dir/jobs"
+declare -A wanted=()
+total=0
+todo=0
+while IFS=$'\t' read -r wav source text; do
+    wanted[$wav]=1
+    total=$((total + 1))
+    out=$audio_dir/$wav
+    if [[ ! -e $out || $out -ot $source ]]; then
+        todo=$((todo + 1))
+        printf '%s' "$text" > "$work_dir/text$todo.txt"
+        printf '%s\0%s\0' "$out" "$work_dir/text$todo.txt" >> "$work_dir/jobs"
+    fi
+done < "$work_dir/speech.tsv"
+
+shopt -s nullglob
+for old in "$audio_dir"/q[0-9][0-9][0-9]*.wav; do
+    [[ -n ${wanted[${old##*/}]:-} ]] || rm -f -- "$old"
+done
+shopt -u nullglob
+
+start=$SECONDS
+# Each job writes a partial file first so an interrupted build never leaves a cut-off wave.
+xargs -0 -r -n 2 -P 2 bash -c '
+    espeak-ng -v "$1" -s 150 -w "$2.part" -f "$3" && mv -f -- "$2.part" "$2"
+' speak "$voice" < "$work_dir/jobs" || die "espeak-ng failed while making read-aloud audio"
+echo "build-home.sh: read-aloud audio: $todo of $total wave files made in $((SECONDS - start)) s (voice $voice)"
+
+# --- feedback sounds ------------------------------------------------------------------
+synth() { sox -n -r 22050 -b 16 -c 1 "$@"; }
+
+# chimes.wav: three soft bell notes rising C6, E6, G6, each starting 0.15 s after the last.
+notes=()
+delay=0
+for freq in 1046.50 1318.51 1567.98; do
+    note=$work_dir/chime$freq.wav
+    synth "$note" synth 0.5 sine "$freq" fade l 0.008 0.5 0.45 pad "$delay" 0.3
+    notes+=("$note")
+    delay=$(awk -v d="$delay" 'BEGIN { print d + 0.15 }')
+done
+sox -m "${notes[@]}" -b 16 "$work_dir/chimes.wav" trim 0 0.8 gain -n -9 fade t 0 0.8 0.05
+mv -f "$work_dir/chimes.wav" "$audio_dir/chimes.wav"
+
+# chord.wav: a low, soft A minor chord (A3, C4, E4) that swells in and dies away.
+notes=()
+for freq in 220.00 261.63 329.63; do
+    note=$work_dir/chord$freq.wav
+    synth "$note" synth 0.8 sine "$freq" fade h 0.06 0.8 0.5
+    notes+=("$note")
+done
+sox -m "${notes[@]}" -b 16 "$work_dir/chord.wav" gain -n -12
+mv -f "$work_dir/chord.wav" "$audio_dir/chord.wav"
+
+# --- feedback pictures ------------------------------------------------------------------
+convert -size 96x96 xc:none -fill none -stroke '#1f9d3a' -strokewidth 13 \
+    -draw 'stroke-linecap round stroke-linejoin round polyline 18,52 39,73 78,24' \
+    "$work_dir/greentick1.gif"
+convert -size 96x96 xc:none -fill none -stroke '#d42a2a' -strokewidth 13 \
+    -draw 'stroke-linecap round line 24,24 72,72 line 72,24 24,72' \
+    "$work_dir/redcross1.gif"
+mv -f "$work_dir/greentick1.gif" "$work_dir/redcross1.gif" "$home_dir/"
+
+# --- settings ---------------------------------------------------------------------------
+printf '[CTINIT]\r\nhome_path=%s\r\naudio=true\r\npdfURL=%s\r\n' \
+    "$home_dir" "http://127.0.0.1:8765/Australian_Citizenship_2009.pdf" > "$work_dir/ctinit.ini"
+mv -f "$work_dir/ctinit.ini" "$settings_dir/ctinit.ini"
+
+echo "build-home.sh: sample home ready in $home_dir"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds with optimisation and prints the benchmark figures.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+"$root/build/bench/bench_cipher"
+"$root/build/bench/bench_loading"

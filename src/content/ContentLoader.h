@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ContentTables.h"
+#include "shell/HandleError.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class MessageBoxService;
+
+/// What the loaders need from their caller: the message box for a missing file name,
+/// the error reporter (HandleError in the program, a recorder in the content tool),
+/// and the progress label of the splash window.
+struct ContentLoadContext {
+    MessageBoxService& dialogs;
+    ErrorReporter reportError;
+    std::function<void(const QString& label)> showProgress = [](const QString&) {};
+    QString password; ///< the content password as text
+};
+
+/// Appends one question bank to `table`; `start` receives the index of its first row.
+/// Returns false after any failure, which has then been reported with the label "Loadfile".
+bool Loadfile(const QString& path, const QString& partTitle, QVector<QuestionRecord>& table,
+              std::int16_t& start, ContentLoadContext& context);
+/// Appends the booklet page index; failures are reported with the label "LoadPDF".
+bool LoadPDF(const QString& path, QVector<BookletIndexRecord>& table, ContentLoadContext& context);
+/// Appends the audio index; failures are reported with the label "LoadWav".
+bool LoadWav(const QString& path, QVector<AudioIndexRecord>& table, ContentLoadContext& context);
+
+/// The start-up loading sequence: resets the tables, loads the four question banks, the
+/// booklet page index and (when `audioSetting` is exactly "true") the audio index from
+/// `home`, showing each step through the context's progress label.
+void loadContent(ContentTables& tables, const QString& home, const QString& audioSetting,
+                 ContentLoadContext& context);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+/// One question of a question bank.
+struct QuestionRecord {
+    std::int16_t QuestNo = 0;
+    QString Question;
+    QString Answer1;
+    QString Answer2;
+    QString Answer3; ///< "N/A" or "n/a": the question has only two options
+    std::int16_t CorrectAnswer = 0; ///< 0 = Answer1, 1 = Answer2, 2 = Answer3
+    std::int16_t PageNo = 0;
+    QString PartTitle;
+    QString Explanation;
+};
+
+/// Where the booklet answers a question: a page and a rectangle on it.
+struct BookletIndexRecord {
+    std::int16_t QuestNo = 0;
+    std::int16_t Page = 0;
+    std::int16_t HintPos1 = 0; ///< left
+    std::int16_t HintPos2 = 0; ///< top
+    std::int16_t HintPos3 = 0; ///< width
+    std::int16_t HintPos4 = 0; ///< height
+};
+
+/// The wave files that read a question and its options aloud.
+struct AudioIndexRecord {
+    std::int16_t QuestNo = 0;
+    QString QuestionWav;
+    QString Answer1Wav;
+    QString Answer2Wav;
+    QString Answer3Wav;
+};
+
+/// The content loaded once at start-up and only read afterwards. Every table keeps one
+/// empty slot behind its rows; row i of BookletIndex and AudioIndex belongs to question i.
+struct ContentTables {
+    QVector<QuestionRecord> Questions{1};
+    std::int16_t PartStart1 = 0;
+    std::int16_t PartStart2 = 0;
+    std::int16_t PartStart3 = 0;
+    std::int16_t PartStart4 = 0;
+    QVector<BookletIndexRecord> BookletIndex{1};
+    QVector<AudioIndexRecord> AudioIndex{1};
+
+    /// Back to one empty slot each, as before loading.
+    void reset() { *this = ContentTables{}; }
+};
+
+/// The Part titles given to the rows of the four question banks.
+namespace PartTitles {
+inline const QString Part1 = QStringLiteral("Part 1 - Australia and its people");
+inline const QString Part2 = QStringLiteral("Part 2 - Australia's democratic beliefs, rights and liberties");
+inline const QString Part3 = QStringLiteral("Part 3 - Government and the law in Australia");
+inline const QString Part4 = QStringLiteral("Part 4 - Non Testable Section");
+} // namespace PartTitles

@@ -1,0 +1,181 @@
+#include "RealServices.h"
+
+#include "AppInfo.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QGuiApplication>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+class QtMessageBoxes : public MessageBoxService {
+public:
+    MsgAnswer ask(const MessageBoxRequest& request) override
+    {
+        QWidget* parent = QApplication::activeModalWidget();
+        if (!parent)
+            parent = QApplication::activeWindow();
+        QMessageBox box(iconFor(request.icon), request.title.isEmpty() ? AppInfo::Title : request.title,
+                        QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setObjectName(QStringLiteral("messageBox"));
+
+        const QList<MsgAnswer> answers = answersFor(request.buttons);
+        QList<QAbstractButton*> buttons;
+        for (MsgAnswer answer : answers)
+            buttons.append(box.addButton(standardButton(answer)));
+        const MsgAnswer preferred = request.defaultButton.value_or(answers.first());
+        const int preferredIndex = std::max<qsizetype>(0, answers.indexOf(preferred));
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons[preferredIndex]));
+        // Escape picks the gentlest answer the box offers.
+        if (answers.contains(MsgAnswer::Cancel))
+            box.setEscapeButton(buttons[answers.indexOf(MsgAnswer::Cancel)]);
+        else if (answers.contains(MsgAnswer::No))
+            box.setEscapeButton(buttons[answers.indexOf(MsgAnswer::No)]);
+        else if (answers.size() == 1)
+            box.setEscapeButton(buttons.first());
+
+        box.exec();
+        const int clicked = int(buttons.indexOf(box.clickedButton()));
+        return clicked >= 0 ? answers[clicked] : answers.last();
+    }
+
+private:
+    static QMessageBox::Icon iconFor(MsgIcon icon)
+    {
+        switch (icon) {
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::Exclamation: return QMessageBox::Warning;
+        case MsgIcon::Critical: return QMessageBox::Critical;
+        case MsgIcon::None: break;
+        }
+        return QMessageBox::NoIcon;
+    }
+
+    static QList<MsgAnswer> answersFor(MsgButtons buttons)
+    {
+        switch (buttons) {
+        case MsgButtons::Ok: return {MsgAnswer::Ok};
+        case MsgButtons::OkCancel: return {MsgAnswer::Ok, MsgAnswer::Cancel};
+        case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
+        case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+        case MsgButtons::AbortRetryIgnore: return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+        }
+        return {MsgAnswer::Ok};
+    }
+
+    static QMessageBox::StandardButton standardButton(MsgAnswer answer)
+    {
+        switch (answer) {
+        case MsgAnswer::Ok: return QMessageBox::Ok;
+        case MsgAnswer::Cancel: return QMessageBox::Cancel;
+        case MsgAnswer::Yes: return QMessageBox::Yes;
+        case MsgAnswer::No: return QMessageBox::No;
+        case MsgAnswer::Abort: return QMessageBox::Abort;
+        case MsgAnswer::Retry: return QMessageBox::Retry;
+        case MsgAnswer::Ignore: return QMessageBox::Ignore;
+        }
+        return QMessageBox::Ok;
+    }
+};
+
+class ImmediateProgramEnd : public ProgramEnd {
+public:
+    void endNow(int exitCode) override
+    {
+        // Ending means ending: no close events, no exit questions, no unload logic.
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+};
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class QtTicker : public Ticker {
+public:
+    explicit QtTicker(std::function<void()> onTick)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(onTick));
+    }
+    void start(int intervalMs) override { m_timer.start(intervalMs); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+class QtTimers : public TimerService {
+public:
+    std::unique_ptr<Ticker> createTicker(std::function<void()> onTick) override
+    {
+        return std::make_unique<QtTicker>(std::move(onTick));
+    }
+    void pause(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
+};
+
+class QtScreen : public ScreenInfo {
+public:
+    QSize screenSize() const override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->size() : QSize(1024, 768);
+    }
+};
+
+class QtSound : public SoundOutput {
+public:
+    bool hasOutputDevice() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
+
+    void play(const QString& path) override
+    {
+        // A new sound cuts off the one still playing; a file that cannot be played stays silent.
+        if (!m_effect)
+            m_effect = std::make_unique<QSoundEffect>();
+        m_effect->stop();
+        m_effect->setSource(QUrl::fromLocalFile(path));
+        m_effect->play();
+    }
+
+private:
+    std::unique_ptr<QSoundEffect> m_effect;
+};
+
+// The booklet viewer is built into the program, so a reader is always there.
+class BuiltInReader : public ReaderProbe {
+public:
+    bool readerInstalled() const override { return true; }
+};
+
+} // namespace
+
+Services makeRealServices()
+{
+    std::random_device entropy;
+    return Services{std::make_shared<QtMessageBoxes>(),
+                    std::make_shared<ImmediateProgramEnd>(),
+                    std::make_shared<SystemClock>(),
+                    std::make_shared<QtTimers>(),
+                    std::make_shared<RandomSource>(entropy()),
+                    std::make_shared<QtScreen>(),
+                    std::make_shared<QtSound>(),
+                    std::make_shared<BuiltInReader>()};
+}

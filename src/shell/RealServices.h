@@ -1,0 +1,7 @@
+#pragma once
+
+#include "Services.h"
+
+/// The services a person gets: Qt message boxes, the real clock and screen, sound
+/// through Qt Multimedia, and an immediate end of the process.
+Services makeRealServices();

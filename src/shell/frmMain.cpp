@@ -1,0 +1,222 @@
+#include "frmMain.h"
+
+#include "AppInfo.h"
+#include "HandleError.h"
+#include "RunTimeError.h"
+#include "content/ContentTables.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+QFrame* decoration(const QString& name, QFrame::Shape shape, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(shape);
+    return frame;
+}
+
+} // namespace
+
+frmMain::frmMain(Services services, const ContentTables& tables, const Settings& settings, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_tables(tables), m_settings(settings)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("TarVELO (TM) - Selection Menu"));
+    setStyleSheet(QStringLiteral(
+        "#frmMain { background: #f4f7fb; }"
+        "#Shape1 { background: #0b1f4d; border: none; }"
+        "#Shape2 { background: #f2b705; border: none; }"
+        "#Shape3 { background: white; border: 1px solid #c9d3e0; border-radius: 8px; }"
+        "#Line1 { color: #c9d3e0; }"
+        "QPushButton { min-height: 34px; padding: 4px 18px; font-size: 11pt; text-align: left; }"
+        "QPushButton:focus { border: 2px solid #1d4e89; }"));
+
+    auto* shape1 = decoration(QStringLiteral("Shape1"), QFrame::NoFrame, this);
+    shape1->setFixedHeight(14);
+    auto* shape2 = decoration(QStringLiteral("Shape2"), QFrame::NoFrame, this);
+    shape2->setFixedHeight(5);
+
+    auto* label3 = new QLabel(QStringLiteral("Main Selection Menu"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    QFont heading(QStringLiteral("Arial Black"));
+    heading.setPointSize(20);
+    heading.setWeight(QFont::Black);
+    label3->setFont(heading);
+    label3->setStyleSheet(QStringLiteral("color: #0b1f4d;"));
+    label3->setAlignment(Qt::AlignCenter);
+
+    auto* label1 = new QLabel(QStringLiteral("Select an option below to start sample test or practice question based on "
+                                             "the official citizenship test study booklet "),
+                              this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    QFont intro(QStringLiteral("Arial Black"));
+    intro.setPointSize(11);
+    intro.setWeight(QFont::Black);
+    label1->setFont(intro);
+    label1->setWordWrap(true);
+    label1->setAlignment(Qt::AlignCenter);
+
+    auto* shape3 = decoration(QStringLiteral("Shape3"), QFrame::StyledPanel, this);
+    auto* buttons = new QVBoxLayout(shape3);
+    buttons->setContentsMargins(28, 22, 28, 22);
+    buttons->setSpacing(10);
+
+    m_cmdPractice = addMenuButton(QStringLiteral("CmdPractice"), QStringLiteral("&Practice Questions (Testable)"),
+                                  QStringLiteral("Testable Practice Questions - ALT+P"));
+    m_cmdNonPrac = addMenuButton(QStringLiteral("CmdNonPrac"), QStringLiteral("Practices Question (&Non-testable)"),
+                                 QStringLiteral("Non testable questions - Alt+N"));
+    m_cmdSample = addMenuButton(QStringLiteral("CmdSample"), QStringLiteral("&Sample  Test"),
+                                QStringLiteral("Simulated SAMPLE test - 20 random questions - ALT+S"));
+    m_cmdHelp = addMenuButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), QStringLiteral("Help Display (ALT+H)"));
+    m_cmdAbout = addMenuButton(QStringLiteral("CmdAbout"), QStringLiteral("&About"),
+                               QStringLiteral("About this program - Please check ") + AppInfo::MakerWebAddress);
+    m_cmdExit = addMenuButton(QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit program - ALT+X"));
+    m_command2 = addMenuButton(QStringLiteral("Command2"), QStringLiteral("Test PDF"), QString());
+    m_command2->setToolTip(QString());
+    m_command2->hide(); // a tester's shortcut to the booklet viewer, never shown to users
+
+    for (QPushButton* button : {m_cmdPractice, m_cmdNonPrac, m_cmdSample})
+        buttons->addWidget(button);
+    auto* line1 = decoration(QStringLiteral("Line1"), QFrame::HLine, shape3);
+    buttons->addWidget(line1);
+    for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2})
+        buttons->addWidget(button);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 24);
+    page->setSpacing(0);
+    page->addWidget(shape1);
+    page->addWidget(shape2);
+    page->addSpacing(22);
+    page->addWidget(label3);
+    page->addSpacing(8);
+    auto* introRow = new QHBoxLayout;
+    introRow->setContentsMargins(40, 0, 40, 0);
+    introRow->addWidget(label1);
+    page->addLayout(introRow);
+    page->addSpacing(20);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(shape3, 3);
+    buttonRow->addStretch(1);
+    page->addLayout(buttonRow, 1);
+
+    connect(m_cmdPractice, &QPushButton::clicked, this, &frmMain::CmdPractice_Click);
+    connect(m_cmdNonPrac, &QPushButton::clicked, this, &frmMain::CmdNonPrac_Click);
+    connect(m_cmdSample, &QPushButton::clicked, this, &frmMain::CmdSample_Click);
+    connect(m_cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
+    connect(m_cmdAbout, &QPushButton::clicked, this, &frmMain::CmdAbout_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
+
+    resize(640, 560);
+    setMinimumSize(520, 500);
+}
+
+QPushButton* frmMain::addMenuButton(const QString& name, const QString& caption, const QString& tooltip)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(withoutAccessKey(caption));
+    button->setAccessibleDescription(tooltip);
+    button->setAutoDefault(true);
+    return button;
+}
+
+void frmMain::load()
+{
+    try {
+        const QSize screen = m_services.screen->screenSize();
+        move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
+        show();
+        raise();
+        activateWindow();
+        m_cmdPractice->setFocus();
+    } catch (const RunTimeError& error) {
+        HandleError(*m_services.messageBoxes, *m_services.programEnd, error.number(), QStringLiteral("Main_load"));
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    const MsgAnswer answer = m_services.messageBoxes->ask(
+        {QStringLiteral("Are sure you want to Exit NOW?"), QStringLiteral("Exit"), MsgButtons::YesNo,
+         MsgIcon::Question, std::nullopt});
+    if (answer != MsgAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_services.programEnd->endNow(0);
+}
+
+void frmMain::CmdPractice_Click()
+{
+    sayNotAvailableYet(QStringLiteral("The practice questions window"));
+}
+
+void frmMain::CmdNonPrac_Click()
+{
+    m_services.messageBoxes->tell(
+        joinLines({QStringLiteral("Information - You will not be tested in this section!"),
+                   QStringLiteral("This section is purely for education, general knowledge and research purpose about "
+                                  "Australia."),
+                   QStringLiteral("The information from this section is found in the non-testable parts in the "
+                                  "official booklet.")}),
+        QStringLiteral("Information - Non testable section"), MsgIcon::Information);
+    sayNotAvailableYet(QStringLiteral("The practice questions window"));
+}
+
+void frmMain::CmdSample_Click()
+{
+    const QString text = joinLines(
+        {QStringLiteral("Information - You cannot exit from this sample demonstration test until all 20 questions have "
+                        "completed. "),
+         QStringLiteral("The basic rule is for a maximum time of 45 minutes, you need to complete 20 randomly selected "
+                        "questions from the mode of practice questions in the testable section. "),
+         QStringLiteral("10 mins till the end of the test, a popup message box will prompt you to continue. "),
+         QStringLiteral("You are to answer at least 15 out of 20 questions correctly to pass the test."), QString(),
+         QStringLiteral("This section had been designed as accordingly with the actual rules to the citizenship test. "),
+         QString(),
+         QStringLiteral("Disclaimer: These are not the official citizenship test questions, please prepare your "
+                        "citizenship test knowledge by reading the official booklet.")});
+    const MsgAnswer answer = m_services.messageBoxes->ask(
+        {text, QStringLiteral("Information - Please read Sample demonstration test instruction!"),
+         MsgButtons::OkCancel, MsgIcon::Information, std::nullopt});
+    if (answer != MsgAnswer::Ok)
+        return;
+    sayNotAvailableYet(QStringLiteral("The sample test window"));
+}
+
+void frmMain::cmdHelp_Click()
+{
+    sayNotAvailableYet(QStringLiteral("The help viewer"));
+}
+
+void frmMain::CmdAbout_Click()
+{
+    sayNotAvailableYet(QStringLiteral("The about box"));
+}
+
+void frmMain::Command2_Click()
+{
+    sayNotAvailableYet(QStringLiteral("The booklet viewer"));
+}
+
+void frmMain::sayNotAvailableYet(const QString& what)
+{
+    m_services.messageBoxes->tell(what + QStringLiteral(" is not available in this version of Tarvelo2 yet."),
+                                  QStringLiteral("Information - Not available yet"), MsgIcon::Information);
+}

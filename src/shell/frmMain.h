@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Services.h"
+#include "Settings.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+struct ContentTables;
+
+/// The selection menu: practice, sample test, help, about and exit. It hides itself while
+/// a mode window is open; closing it asks before the program ends.
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    frmMain(Services services, const ContentTables& tables, const Settings& settings, QWidget* parent = nullptr);
+
+    /// The load step: brings the menu to the front and shows it.
+    void load();
+
+    QPushButton* CmdPractice() const { return m_cmdPractice; }
+    QPushButton* CmdNonPrac() const { return m_cmdNonPrac; }
+    QPushButton* CmdSample() const { return m_cmdSample; }
+    QPushButton* cmdHelp() const { return m_cmdHelp; }
+    QPushButton* CmdAbout() const { return m_cmdAbout; }
+    QPushButton* CmdExit() const { return m_cmdExit; }
+    QPushButton* Command2() const { return m_command2; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CmdPractice_Click();
+    void CmdNonPrac_Click();
+    void CmdSample_Click();
+    void cmdHelp_Click();
+    void CmdAbout_Click();
+    void Command2_Click();
+    void sayNotAvailableYet(const QString& what);
+    QPushButton* addMenuButton(const QString& name, const QString& caption, const QString& tooltip);
+
+    Services m_services;
+    const ContentTables& m_tables;
+    const Settings& m_settings;
+    QPushButton* m_cmdPractice = nullptr;
+    QPushButton* m_cmdNonPrac = nullptr;
+    QPushButton* m_cmdSample = nullptr;
+    QPushButton* m_cmdHelp = nullptr;
+    QPushButton* m_cmdAbout = nullptr;
+    QPushButton* m_cmdExit = nullptr;
+    QPushButton* m_command2 = nullptr;
+};

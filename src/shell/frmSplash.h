@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Services.h"
+#include "Settings.h"
+
+#include <QWidget>
+
+class QLabel;
+struct ContentTables;
+
+/// The splash window shown while the content files load. Its progress label names each
+/// file as it is loaded.
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    /// The load step: writes the version and product labels and resets the content tables.
+    frmSplash(Services services, ContentTables& tables, const Settings& settings, QString contentPassword,
+              QWidget* parent = nullptr);
+
+    /// Loads every content file into the tables, showing each step in the progress label.
+    void GetFile();
+
+    QLabel* lblVersion() const { return m_lblVersion; }
+    QLabel* lblProductName() const { return m_lblProductName; }
+    QLabel* Label1() const { return m_label1; }
+
+private:
+    void showProgress(const QString& text);
+
+    Services m_services;
+    ContentTables& m_tables;
+    const Settings& m_settings;
+    QString m_contentPassword;
+    QLabel* m_lblVersion = nullptr;
+    QLabel* m_lblProductName = nullptr;
+    QLabel* m_label1 = nullptr;
+};

@@ -1,0 +1,274 @@
+#include "content/ContentFile.h"
+#include "support/TempHome.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace testsupport;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList& arguments, const QByteArray& input = QByteArray())
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVELO_ETF_TOOL), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray contentFileOf(const QString& table)
+{
+    return encryptContent(contentTextToBytes(table), ContentPassword);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestEtfTool : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void encryptThenDecryptGivesTheBytesBack()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 3 * 256; ++i)
+            bytes.append(char(i));
+
+        const ToolRun encrypted = runTool({QStringLiteral("encrypt")}, bytes);
+        QCOMPARE(encrypted.exitCode, 0);
+        // 768 bytes and the 4-byte length field fill 25 blocks of 32 bytes.
+        QCOMPARE(encrypted.out.size(), 25 * 64 + 2);
+        QVERIFY(encrypted.out.endsWith("\r\n"));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]+$"))
+                    .match(QString::fromLatin1(encrypted.out.chopped(2)))
+                    .hasMatch());
+        // What the tool writes is what the program reads.
+        QCOMPARE(DecryptContent(QByteArrayView(encrypted.out.chopped(2)), ContentPassword),
+                 contentTextFromBytes(bytes));
+
+        const ToolRun decrypted = runTool({QStringLiteral("decrypt")}, encrypted.out);
+        QCOMPARE(decrypted.exitCode, 0);
+        QCOMPARE(decrypted.out, bytes);
+    }
+
+    void ownPasswordIsUsedBothWays()
+    {
+        const QStringList password{QStringLiteral("--password"), QStringLiteral("another one")};
+        const ToolRun encrypted = runTool(QStringList{QStringLiteral("encrypt")} + password, "hello");
+        QCOMPARE(encrypted.exitCode, 0);
+        QCOMPARE(runTool(QStringList{QStringLiteral("decrypt")} + password, encrypted.out).out, QByteArray("hello"));
+
+        const ToolRun withDefault = runTool({QStringLiteral("decrypt")}, encrypted.out);
+        QCOMPARE(withDefault.exitCode, 1);
+        QVERIFY2(withDefault.err.contains("wrong password or damaged file"), withDefault.err.constData());
+    }
+
+    void decryptRefusesBadFiles_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("message");
+
+        const QByteArray good = contentFileOf(QStringLiteral("1\tx"));
+        QTest::newRow("not hex") << QByteArray("0Z\r\n") << QByteArray("byte 1 (code 90) is not a hex digit");
+        QTest::newRow("odd number of digits") << good.mid(1) << QByteArray("odd number of hex digits (63)");
+        QTest::newRow("saved without its line end")
+            << good.chopped(2) << QByteArray("31 encrypted bytes is not a multiple of 32");
+        QTest::newRow("nothing") << QByteArray() << QByteArray("shorter than 2 bytes");
+        QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("no hex digits");
+    }
+
+    void decryptRefusesBadFiles()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, message);
+
+        const ToolRun run = runTool({QStringLiteral("decrypt")}, input);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(message), run.err.constData());
+    }
+
+    void packThenUnpackGivesTheTableBack_data()
+    {
+        QTest::addColumn<QByteArray>("tsv");
+        QTest::addColumn<QString>("contentText");
+        QTest::addColumn<QByteArray>("unpacked");
+
+        QTest::newRow("final line end ignored") << QByteArray("1\tWho?\n2\tWhat?\n") << "1\tWho?\r2\tWhat?"
+                                                << QByteArray("1\tWho?\n2\tWhat?\n");
+        QTest::newRow("no final line end") << QByteArray("1\tWho?") << "1\tWho?" << QByteArray("1\tWho?\n");
+        QTest::newRow("CR LF line ends") << QByteArray("1\ta\r\n2\tb\r\n") << "1\ta\r2\tb"
+                                         << QByteArray("1\ta\n2\tb\n");
+        QTest::newRow("only one final line end ignored") << QByteArray("1\ta\n\n") << "1\ta\r"
+                                                         << QByteArray("1\ta\n\n");
+        QTest::newRow("empty fields kept") << QByteArray("1\t\t\n") << "1\t\t" << QByteArray("1\t\t\n");
+        QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBF" "1\tx\n") << "1\tx"
+                                                 << QByteArray("1\tx\n");
+        QTest::newRow("quotes and other scripts kept")
+            << QByteArray("1\t\"Caf\xC3\xA9 \"\"\xF0\x9F\x98\x80\"\"\"\n")
+            << QStringLiteral("1\t\"Caf\u00E9 \"\"\U0001F600\"\"\"")
+            << QByteArray("1\t\"Caf\xC3\xA9 \"\"\xF0\x9F\x98\x80\"\"\"\n");
+    }
+
+    void packThenUnpackGivesTheTableBack()
+    {
+        QFETCH(QByteArray, tsv);
+        QFETCH(QString, contentText);
+        QFETCH(QByteArray, unpacked);
+
+        TempHome home;
+        const QString source = home.write(QStringLiteral("table.tsv"), tsv);
+        const QString target = home.filePath(QStringLiteral("testQ1.etf"));
+
+        const ToolRun packed = runTool({QStringLiteral("pack"), source, target});
+        QCOMPARE(packed.exitCode, 0);
+        const QByteArray file = readFile(target);
+        QVERIFY(file.endsWith("\r\n"));
+        QCOMPARE(DecryptContent(QByteArrayView(file.chopped(2)), ContentPassword), contentText);
+
+        const ToolRun run = runTool({QStringLiteral("unpack"), target});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, unpacked);
+    }
+
+    void unpackDropsTheLineFeedOfCrLfRows()
+    {
+        TempHome home;
+        const QString path = home.write(QStringLiteral("pdfindx.etf"), contentFileOf(QStringLiteral("1\t2\r\n3\t4")));
+        const ToolRun run = runTool({QStringLiteral("unpack"), path});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("1\t2\n3\t4\n"));
+    }
+
+    void packRefusesWhatCannotBecomeAContentFile_data()
+    {
+        QTest::addColumn<QByteArray>("tsv");
+        QTest::addColumn<QByteArray>("message");
+
+        QTest::newRow("not UTF-8") << QByteArray("1\t\xFF\n") << QByteArray("is not valid UTF-8");
+        QTest::newRow("empty") << QByteArray() << QByteArray("holds no rows");
+        QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("holds no rows");
+        QTest::newRow("carriage return inside a row")
+            << QByteArray("1\ta\rb\n") << QByteArray("line 1 holds a carriage return");
+    }
+
+    void packRefusesWhatCannotBecomeAContentFile()
+    {
+        QFETCH(QByteArray, tsv);
+        QFETCH(QByteArray, message);
+
+        TempHome home;
+        const QString source = home.write(QStringLiteral("table.tsv"), tsv);
+        const QString target = home.filePath(QStringLiteral("testQ1.etf"));
+
+        const ToolRun run = runTool({QStringLiteral("pack"), source, target});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), run.err.constData());
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void dumpPrintsTheLoadedTablesAsJson()
+    {
+        TempHome home;
+        home.write(QStringLiteral("testQ1.etf"),
+                   contentFileOf(QStringLiteral("1\t\"Who?\"\tA\tB\tn/a\t1\t5\tSee \"p\" \\ here")));
+        // testQ2.etf is missing.
+        home.write(QStringLiteral("testQ3.etf"),
+                   contentFileOf(QStringLiteral("7\tCaf\u00E9\u0001\tA\tB\tC\t2\t6\tLine\nbreak")));
+        home.write(QStringLiteral("testQ4.etf"),
+                   contentFileOf(QStringLiteral("9\tQ9\tA") + QChar(0xD800) + QStringLiteral("\tB\U0001F600\tC\t0\t7\tE")));
+        home.write(QStringLiteral("pdfindx.etf"),
+                   contentFileOf(QStringLiteral("1\t5\t1\t2\t3\t4\r7\t6\t5\t6\t7\t8\r9\t7\t-1\t0\t10\t20")));
+        home.write(QStringLiteral("wavindx.etf"),
+                   contentFileOf(QStringLiteral("1\tq1.wav\ta1.wav\ta2.wav\t\r7\tq7.wav\tx\ty\tz\r9\t\"q9.wav\"\t\t\t")));
+
+        const ToolRun run = runTool({QStringLiteral("dump"), home.path()});
+        QCOMPARE(run.exitCode, 0);
+
+        // Written out in full: key order, escapes and the trailing empty slots all matter.
+        const QByteArray expected =
+            "{\"PartStart\":[0,0,1,2],\"Questions\":["
+            "{\"QuestNo\":1,\"Question\":\"Who?\",\"Answer1\":\"A\",\"Answer2\":\"B\",\"Answer3\":\"n/a\",\"CorrectAnswer\":1,\"PageNo\":5,"
+            "\"PartTitle\":\"Part 1 - Australia and its people\",\"Explanation\":\"See \\\"p\\\" \\\\ here\"},"
+            "{\"QuestNo\":7,\"Question\":\"Café\\u0001\",\"Answer1\":\"A\",\"Answer2\":\"B\",\"Answer3\":\"C\",\"CorrectAnswer\":2,\"PageNo\":6,"
+            "\"PartTitle\":\"Part 3 - Government and the law in Australia\",\"Explanation\":\"Line\\u000abreak\"},"
+            "{\"QuestNo\":9,\"Question\":\"Q9\",\"Answer1\":\"A\\ud800\",\"Answer2\":\"B😀\",\"Answer3\":\"C\",\"CorrectAnswer\":0,\"PageNo\":7,"
+            "\"PartTitle\":\"Part 4 - Non Testable Section\",\"Explanation\":\"E\"},"
+            "{\"QuestNo\":0,\"Question\":\"\",\"Answer1\":\"\",\"Answer2\":\"\",\"Answer3\":\"\",\"CorrectAnswer\":0,\"PageNo\":0,"
+            "\"PartTitle\":\"\",\"Explanation\":\"\"}],"
+            "\"BookletIndex\":[{\"QuestNo\":1,\"Page\":5,\"HintPos1\":1,\"HintPos2\":2,\"HintPos3\":3,\"HintPos4\":4},"
+            "{\"QuestNo\":7,\"Page\":6,\"HintPos1\":5,\"HintPos2\":6,\"HintPos3\":7,\"HintPos4\":8},"
+            "{\"QuestNo\":9,\"Page\":7,\"HintPos1\":-1,\"HintPos2\":0,\"HintPos3\":10,\"HintPos4\":20},"
+            "{\"QuestNo\":0,\"Page\":0,\"HintPos1\":0,\"HintPos2\":0,\"HintPos3\":0,\"HintPos4\":0}],"
+            "\"AudioIndex\":[{\"QuestNo\":1,\"QuestionWav\":\"q1.wav\",\"Answer1Wav\":\"a1.wav\",\"Answer2Wav\":\"a2.wav\",\"Answer3Wav\":\"\"},"
+            "{\"QuestNo\":7,\"QuestionWav\":\"q7.wav\",\"Answer1Wav\":\"x\",\"Answer2Wav\":\"y\",\"Answer3Wav\":\"z\"},"
+            "{\"QuestNo\":9,\"QuestionWav\":\"q9.wav\",\"Answer1Wav\":\"\",\"Answer2Wav\":\"\",\"Answer3Wav\":\"\"},"
+            "{\"QuestNo\":0,\"QuestionWav\":\"\",\"Answer1Wav\":\"\",\"Answer2Wav\":\"\",\"Answer3Wav\":\"\"}],"
+            "\"Errors\":[{\"Label\":\"Loadfile\",\"Number\":5}]}"
+            "\n";
+        QCOMPARE(run.out, expected);
+    }
+
+    void checkPassesOnTheSampleHome()
+    {
+        const QString sampleHome = QStringLiteral(TARVELO_SAMPLE_HOME);
+        if (!QFile::exists(sampleHome + QStringLiteral("/testQ1.etf")))
+            QSKIP("The sample home has not been built yet");
+
+        const ToolRun run = runTool({QStringLiteral("check"), sampleHome});
+        QVERIFY2(run.exitCode == 0, run.out.constData());
+        QVERIFY(run.out.endsWith(": no problems found\n"));
+    }
+
+    void checkListsProblemsAndFails()
+    {
+        TempHome home;
+        home.write(QStringLiteral("greentick1.gif"), "gif");
+        const ToolRun run = runTool({QStringLiteral("check"), home.path()});
+        QCOMPARE(run.exitCode, 1);
+        const QList<QByteArray> lines = run.out.trimmed().split('\n');
+        // Six missing content files, two missing sounds, one missing picture.
+        QCOMPARE(lines.size(), 10);
+        QVERIFY(lines.contains(
+            "testQ1.etf: error 5 in Loadfile (invalid procedure call or argument): the file is missing"));
+        QVERIFY(lines.contains("redcross1.gif: missing (the answer feedback window needs it)"));
+        QCOMPARE(lines.last(), home.path().toUtf8() + ": 9 problem(s) found");
+
+        QCOMPARE(runTool({QStringLiteral("check"), home.filePath(QStringLiteral("nowhere"))}).exitCode, 1);
+    }
+
+    void commandLineMistakesGiveUsage()
+    {
+        const ToolRun help = runTool({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char* command : {"encrypt", "decrypt", "pack", "unpack", "dump", "check", "--password"})
+            QVERIFY2(help.out.contains(command), command);
+
+        QCOMPARE(runTool({}).exitCode, 2);
+        QCOMPARE(runTool({QStringLiteral("scramble")}).exitCode, 2);
+        QCOMPARE(runTool({QStringLiteral("pack"), QStringLiteral("only-one.tsv")}).exitCode, 2);
+        QCOMPARE(runTool({QStringLiteral("decrypt"), QStringLiteral("--password")}).exitCode, 2);
+        QCOMPARE(runTool({QStringLiteral("decrypt"), QStringLiteral("--password=")}).exitCode, 2);
+    }
+};
+
+TARVELO_TEST_MAIN(TestEtfTool)
+#include "tst_etftool.moc"

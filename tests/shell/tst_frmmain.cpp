@@ -1,0 +1,169 @@
+#include "content/ContentTables.h"
+#include "shell/frmMain.h"
+#include "support/FakeServices.h"
+#include "support/TestMain.h"
+
+#include <QPushButton>
+
+using namespace testsupport;
+
+namespace {
+const QString NotAvailableTitle = QStringLiteral("Information - Not available yet");
+const QString RulesTitle = QStringLiteral("Information - Please read Sample demonstration test instruction!");
+const QString ExitTitle = QStringLiteral("Exit");
+} // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+private:
+    FakeServices* m_fakes = nullptr;
+    ContentTables m_tables;
+    Settings m_settings;
+    frmMain* m_menu = nullptr;
+
+    QPushButton* button(const QString& name) { return m_menu->findChild<QPushButton*>(name); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fakes = new FakeServices;
+        m_menu = new frmMain(m_fakes->services(), m_tables, m_settings);
+        m_menu->load();
+        QVERIFY(QTest::qWaitForWindowActive(m_menu));
+    }
+
+    void cleanup()
+    {
+        m_menu->hide(); // hiding skips the exit question
+        delete m_menu;
+        QCOMPARE(m_fakes->messageBoxes->pendingCount(), 0);
+        delete m_fakes;
+        verifyNoWindowsLeft();
+    }
+
+    void buttonsCarryTheirCaptionsAndTooltips_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("practice") << "CmdPractice" << "&Practice Questions (Testable)"
+                                  << "Testable Practice Questions - ALT+P";
+        QTest::newRow("non-testable") << "CmdNonPrac" << "Practices Question (&Non-testable)"
+                                      << "Non testable questions - Alt+N";
+        QTest::newRow("sample") << "CmdSample" << "&Sample  Test"
+                                << "Simulated SAMPLE test - 20 random questions - ALT+S";
+        QTest::newRow("help") << "cmdHelp" << "&Help" << "Help Display (ALT+H)";
+        QTest::newRow("about") << "CmdAbout" << "&About" << "About this program - Please check www.tarvelo2.com.au";
+        QTest::newRow("exit") << "CmdExit" << "E&xit" << "Exit program - ALT+X";
+    }
+
+    void buttonsCarryTheirCaptionsAndTooltips()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, tooltip);
+        QPushButton* found = button(name);
+        QVERIFY(found);
+        QCOMPARE(found->text(), caption);
+        QCOMPARE(found->toolTip(), tooltip);
+        QVERIFY(found->isVisible());
+        QCOMPARE(found->accessibleName(), QString(caption).remove(QLatin1Char('&')));
+    }
+
+    void testButtonIsHidden()
+    {
+        QVERIFY(button(QStringLiteral("Command2")));
+        QVERIFY(!button(QStringLiteral("Command2"))->isVisible());
+        QCOMPARE(m_menu->focusWidget(), button(QStringLiteral("CmdPractice")));
+    }
+
+    void exitQuestionNoKeepsTheMenuAndYesEnds()
+    {
+        m_fakes->messageBoxes->expect(ExitTitle, MsgAnswer::No);
+        button(QStringLiteral("CmdExit"))->click();
+        QVERIFY(m_menu->isVisible());
+        QVERIFY(!m_fakes->programEnd->exitCode);
+        const MessageBoxRequest& question = m_fakes->messageBoxes->answered().at(0).request;
+        QCOMPARE(question.text, QStringLiteral("Are sure you want to Exit NOW?"));
+        QCOMPARE(question.buttons, MsgButtons::YesNo);
+        QCOMPARE(question.icon, MsgIcon::Question);
+
+        // The question comes again on the next attempt, this time by the title bar.
+        m_fakes->messageBoxes->expect(ExitTitle, MsgAnswer::Yes);
+        m_menu->close();
+        QCOMPARE(m_fakes->programEnd->exitCode, std::optional<int>(0));
+        QCOMPARE(m_fakes->messageBoxes->answered().size(), 2);
+    }
+
+    void accessKeysReachTheButtons()
+    {
+        m_fakes->messageBoxes->expect(ExitTitle, MsgAnswer::No);
+        // An access key presses its button the way a click would, after a short flash.
+        QTest::keyClick(m_menu->windowHandle(), Qt::Key_X, Qt::AltModifier);
+        QTRY_COMPARE(m_fakes->messageBoxes->answered().size(), 1);
+
+        m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
+        QTest::keyClick(m_menu->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(m_fakes->messageBoxes->answered().size(), 2);
+        QCOMPARE(m_fakes->messageBoxes->answered().at(0).request.title, ExitTitle);
+    }
+
+    void sampleTestRulesCancelLeavesTheMenuAsItWas()
+    {
+        m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
+        button(QStringLiteral("CmdSample"))->click();
+        QVERIFY(m_menu->isVisible());
+        const MessageBoxRequest& rules = m_fakes->messageBoxes->answered().at(0).request;
+        QCOMPARE(rules.buttons, MsgButtons::OkCancel);
+        QCOMPARE(rules.icon, MsgIcon::Information);
+        QCOMPARE(rules.text,
+                 QStringLiteral(
+                     "Information - You cannot exit from this sample demonstration test until all 20 questions have "
+                     "completed. \r\nThe basic rule is for a maximum time of 45 minutes, you need to complete 20 "
+                     "randomly selected questions from the mode of practice questions in the testable section. \r\n10 "
+                     "mins till the end of the test, a popup message box will prompt you to continue. \r\nYou are to "
+                     "answer at least 15 out of 20 questions correctly to pass the test.\r\n\r\nThis section had been "
+                     "designed as accordingly with the actual rules to the citizenship test. \r\n\r\nDisclaimer: These "
+                     "are not the official citizenship test questions, please prepare your citizenship test knowledge "
+                     "by reading the official booklet."));
+    }
+
+    void nonTestableSectionExplainsItselfFirst()
+    {
+        m_fakes->messageBoxes->expect(QStringLiteral("Information - Non testable section"), MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(NotAvailableTitle, MsgAnswer::Ok);
+        button(QStringLiteral("CmdNonPrac"))->click();
+        const MessageBoxRequest& info = m_fakes->messageBoxes->answered().at(0).request;
+        QCOMPARE(info.icon, MsgIcon::Information);
+        QCOMPARE(info.text,
+                 QStringLiteral("Information - You will not be tested in this section!\r\nThis section is purely for "
+                                "education, general knowledge and research purpose about Australia.\r\nThe information "
+                                "from this section is found in the non-testable parts in the official booklet."));
+    }
+
+    void windowsNotBuiltYetSaySoHonestly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("firstTitle");
+        QTest::newRow("practice") << "CmdPractice" << QString();
+        QTest::newRow("sample test after OK") << "CmdSample" << RulesTitle;
+        QTest::newRow("help") << "cmdHelp" << QString();
+        QTest::newRow("about") << "CmdAbout" << QString();
+    }
+
+    void windowsNotBuiltYetSaySoHonestly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, firstTitle);
+        if (!firstTitle.isEmpty())
+            m_fakes->messageBoxes->expect(firstTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(NotAvailableTitle, MsgAnswer::Ok);
+        button(name)->click();
+        QVERIFY(m_fakes->messageBoxes->answered().last().request.text.contains(QStringLiteral("not available")));
+        QVERIFY(m_menu->isVisible());
+    }
+};
+
+TARVELO_TEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

@@ -1,0 +1,254 @@
+#include "shell/ReadWrite.h"
+#include "shell/RunTimeError.h"
+#include "support/FakeServices.h"
+#include "support/ScopedEnv.h"
+#include "support/TempHome.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString read(const QString& path, const QString& key)
+{
+    QString section = QStringLiteral("CTINIT");
+    QString name = key;
+    return ReadIniValue(path, section, name);
+}
+
+} // namespace
+
+class TestReadWrite : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { verifyNoWindowsLeft(); }
+
+    void readsValuesByTheFileRules_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("section and key ignore case, value keeps its case")
+            << QByteArray("[CtInit]\r\nHOME_PATH=C:\\Study\r\n") << "home_path" << "C:\\Study";
+        QTest::newRow("key asked in another case")
+            << QByteArray("[CTINIT]\r\nhome_path=/srv/Study\r\n") << "Home_Path" << "/srv/Study";
+        QTest::newRow("blanks around the equals sign are not a value line")
+            << QByteArray("[CTINIT]\r\nhome_path = C:\\Study\r\n") << "home_path" << "";
+        QTest::newRow("blank before the key is not a value line")
+            << QByteArray("[CTINIT]\r\n home_path=C:\\Study\r\n") << "home_path" << "";
+        QTest::newRow("first of two lines wins")
+            << QByteArray("[CTINIT]\r\naudio=true\r\naudio=false\r\n") << "audio" << "true";
+        QTest::newRow("value before any section is not read")
+            << QByteArray("audio=true\r\n[CTINIT]\r\n") << "audio" << "";
+        QTest::newRow("value in another section is not read")
+            << QByteArray("[OTHER]\r\naudio=true\r\n[CTINIT]\r\npdfURL=x\r\n") << "audio" << "";
+        QTest::newRow("a later section ends ours")
+            << QByteArray("[CTINIT]\r\npdfURL=x\r\n[OTHER]\r\naudio=true\r\n") << "audio" << "";
+        QTest::newRow("a line with a bracket ends the section")
+            << QByteArray("[CTINIT]\r\nnote=[x]\r\naudio=true\r\n") << "audio" << "";
+        QTest::newRow("section line with trailing blank is not the section")
+            << QByteArray("[CTINIT] \r\naudio=true\r\n") << "audio" << "";
+        QTest::newRow("linux line ends") << QByteArray("[CTINIT]\naudio=true\n") << "audio" << "true";
+        QTest::newRow("value keeps blanks and case exactly")
+            << QByteArray("[CTINIT]\r\naudio= True \r\n") << "audio" << " True ";
+        QTest::newRow("value may hold an equals sign")
+            << QByteArray("[CTINIT]\r\npdfURL=http://h/x?a=b\r\n") << "pdfURL" << "http://h/x?a=b";
+        QTest::newRow("longer key with the same start is another key")
+            << QByteArray("[CTINIT]\r\naudio_old=false\r\naudio=true\r\n") << "audio" << "true";
+        QTest::newRow("missing key reads empty") << QByteArray("[CTINIT]\r\naudio=true\r\n") << "home_path" << "";
+        QTest::newRow("no line end after the last line")
+            << QByteArray("[CTINIT]\r\naudio=true") << "audio" << "true";
+        QTest::newRow("utf-8 path") << QByteArray("[CTINIT]\nhome_path=/home/zoë/Tarvelo\n") << "home_path"
+                                     << QString::fromUtf8("/home/zoë/Tarvelo");
+    }
+
+    void readsValuesByTheFileRules()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        TempHome home;
+        QCOMPARE(read(home.write(QStringLiteral("ctinit.ini"), content), key), expected);
+    }
+
+    void readerRewritesSectionAndKeyInPlace()
+    {
+        TempHome home;
+        const QString path = home.write(QStringLiteral("ctinit.ini"), "[CTINIT]\r\nAudio=true\r\n");
+        QString section = QStringLiteral("CtInit");
+        QString key = QStringLiteral("AUDIO");
+        QCOMPARE(ReadIniValue(path, section, key), QStringLiteral("true"));
+        QCOMPARE(section, QStringLiteral("[ctinit]"));
+        QCOMPARE(key, QStringLiteral("audio"));
+    }
+
+    void readerRaisesWhenTheFileCannotBeOpened()
+    {
+        TempHome home;
+        QDir(home.path()).mkdir(QStringLiteral("folder.ini"));
+        try {
+            read(home.filePath(QStringLiteral("folder.ini")), QStringLiteral("audio"));
+            QFAIL("a folder was read as a settings file");
+        } catch (const RunTimeError& error) {
+            QCOMPARE(error.number(), ErrorNumber::PathFileAccessError);
+        }
+        // A missing file is not created by reading it.
+        QVERIFY_THROWS_EXCEPTION(RunTimeError, read(home.filePath(QStringLiteral("none.ini")), QStringLiteral("audio")));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("none.ini"))));
+    }
+
+    void writerRefusesKeysAndValuesOf256Characters_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("value") << "home_path" << QString(256, QLatin1Char('v'));
+        QTest::newRow("key") << QString(256, QLatin1Char('k')) << "x";
+    }
+
+    void writerRefusesKeysAndValuesOf256Characters()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        TempHome home;
+        const QByteArray before("[CTINIT]\r\nhome_path=/old\r\n");
+        const QString path = home.write(QStringLiteral("ctinit.ini"), before);
+        FakeMessageBoxes boxes;
+        boxes.expect(QString(), MsgAnswer::Ok);
+        QVERIFY(!WriteIniValue(path, QStringLiteral("CTINIT"), key, value, boxes));
+        QCOMPARE(boxes.answered().size(), 1);
+        QCOMPARE(boxes.answered()[0].request.text, QStringLiteral("Can't write more than 255 characters for key or value."));
+        QCOMPARE(boxes.answered()[0].request.buttons, MsgButtons::Ok);
+        QCOMPARE(readBytes(path), before);
+    }
+
+    void writerReplacesOrAddsAndKeepsOtherLines()
+    {
+        TempHome home;
+        const QString path = home.write(QStringLiteral("ctinit.ini"),
+                                        "; installed by hand\r\n[CTINIT]\r\nhome_path=/old\r\naudio=true\r\n\r\n"
+                                        "[OTHER]\r\nhome_path=/keep\r\n");
+        FakeMessageBoxes boxes;
+        const QString longest(255, QLatin1Char('p'));
+        QVERIFY(WriteIniValue(path, QStringLiteral("CTINIT"), QStringLiteral("HOME_PATH"), QStringLiteral("/new"), boxes));
+        QVERIFY(WriteIniValue(path, QStringLiteral("CTINIT"), QStringLiteral("pdfURL"), longest, boxes));
+        QVERIFY(WriteIniValue(path, QStringLiteral("Extra"), QStringLiteral("k"), QStringLiteral("v"), boxes));
+
+        QCOMPARE(readBytes(path), QByteArray("; installed by hand\r\n[CTINIT]\r\nHOME_PATH=/new\r\naudio=true\r\npdfURL=")
+                                      + longest.toLatin1()
+                                      + QByteArray("\r\n\r\n[OTHER]\r\nhome_path=/keep\r\n[Extra]\r\nk=v\r\n"));
+        QCOMPARE(read(path, QStringLiteral("home_path")), QStringLiteral("/new"));
+        QCOMPARE(read(path, QStringLiteral("pdfURL")), longest);
+        QVERIFY(boxes.answered().isEmpty());
+    }
+
+    void writerCreatesAMissingFile()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("new.ini"));
+        FakeMessageBoxes boxes;
+        QVERIFY(WriteIniValue(path, QStringLiteral("CTINIT"), QStringLiteral("audio"), QStringLiteral("false"), boxes));
+        QCOMPARE(read(path, QStringLiteral("audio")), QStringLiteral("false"));
+    }
+
+    void systemFolderFollowsTheEnvironment()
+    {
+        {
+            ScopedEnv system("TARVELO_SYSTEM_DIR", "/opt/tarvelo-settings");
+            QCOMPARE(GetSystemDir(), QStringLiteral("/opt/tarvelo-settings"));
+            QCOMPARE(SystemFilePath(QStringLiteral("ctinit.ini")), QStringLiteral("/opt/tarvelo-settings/ctinit.ini"));
+        }
+        ScopedEnv system("TARVELO_SYSTEM_DIR", "");
+        {
+            ScopedEnv config("XDG_CONFIG_HOME", "/srv/config");
+            QCOMPARE(GetSystemDir(), QStringLiteral("/srv/config/tarvelo2"));
+        }
+        {
+            ScopedEnv config("XDG_CONFIG_HOME", "relative/config");
+            QCOMPARE(GetSystemDir(), QDir::homePath() + QStringLiteral("/.config/tarvelo2"));
+        }
+        ScopedEnv config("XDG_CONFIG_HOME", QByteArray());
+        QCOMPARE(GetSystemDir(), QDir::homePath() + QStringLiteral("/.config/tarvelo2"));
+    }
+
+    void fileExistenceTests()
+    {
+        TempHome home;
+        const QString file = home.write(QStringLiteral("plain.txt"), "x");
+        const QString hidden = home.write(QStringLiteral(".hidden"), "x");
+        QDir(home.path()).mkdir(QStringLiteral("folder"));
+        const QString folder = home.filePath(QStringLiteral("folder"));
+        const QString missing = home.filePath(QStringLiteral("missing"));
+
+        QVERIFY(DirFileExists(file));
+        QVERIFY(!DirFileExists(hidden));
+        QVERIFY(!DirFileExists(folder));
+        QVERIFY(!DirFileExists(missing));
+        QVERIFY(FsoFileExists(file));
+        QVERIFY(FsoFileExists(hidden));
+        QVERIFY(!FsoFileExists(missing));
+    }
+
+    void settingsLoaderReadsEveryKey()
+    {
+        TempHome settingsFolder;
+        settingsFolder.write(QStringLiteral("ctinit.ini"),
+                             "[CTINIT]\r\nhome_path=/srv/Tarvelo Home\r\naudio=false\r\npdfURL=http://127.0.0.1/b.pdf\r\n"
+                             "content_password=Secret-1\r\n");
+        ScopedEnv system("TARVELO_SYSTEM_DIR", settingsFolder.path().toUtf8());
+        FakeServices fakes;
+        Settings settings;
+        QVERIFY(INIinit(settings, fakes.services()));
+        QCOMPARE(settings.home_path, QStringLiteral("/srv/Tarvelo Home"));
+        QCOMPARE(settings.audio, QStringLiteral("false"));
+        QCOMPARE(settings.pdfURL, QStringLiteral("http://127.0.0.1/b.pdf"));
+        QCOMPARE(settings.content_password, QStringLiteral("Secret-1"));
+        QVERIFY(fakes.messageBoxes->answered().isEmpty());
+    }
+
+    void settingsLoaderReportsAMissingFile()
+    {
+        TempHome settingsFolder;
+        ScopedEnv system("TARVELO_SYSTEM_DIR", settingsFolder.path().toUtf8());
+        FakeServices fakes;
+        fakes.messageBoxes->expect(QStringLiteral("Warning - Critical File NOT Found"), MsgAnswer::Ok);
+        Settings settings;
+        QVERIFY(!INIinit(settings, fakes.services()));
+        const MessageBoxRequest& box = fakes.messageBoxes->answered().at(0).request;
+        QCOMPARE(box.text, QStringLiteral("Cannot find a critical system file to open this program! \r\nProgram will be aborted"));
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+        QCOMPARE(box.buttons, MsgButtons::Ok);
+        QCOMPARE(fakes.messageBoxes->answered().size(), 1);
+    }
+
+    void settingsLoaderReportsAnUnreadableFile()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file, so an unreadable settings file cannot be made here");
+        TempHome settingsFolder;
+        const QString path = settingsFolder.write(QStringLiteral("ctinit.ini"), "[CTINIT]\r\naudio=true\r\n");
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        ScopedEnv system("TARVELO_SYSTEM_DIR", settingsFolder.path().toUtf8());
+        FakeServices fakes;
+        fakes.messageBoxes->expect(QStringLiteral("Error 70 in INIinit"), MsgAnswer::Ignore);
+        fakes.messageBoxes->expect(QStringLiteral("Warning!"), MsgAnswer::Ok);
+        Settings settings;
+        QVERIFY(!INIinit(settings, fakes.services()));
+        QCOMPARE(fakes.messageBoxes->pendingCount(), 0);
+    }
+};
+
+TARVELO_TEST_MAIN(TestReadWrite)
+#include "tst_readwrite.moc"

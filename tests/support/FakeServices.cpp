@@ -1,0 +1,122 @@
+#include "FakeServices.h"
+
+#include <QTest>
+
+namespace testsupport {
+
+namespace {
+
+// The answer that changes least when a box arrives that no test asked for.
+MsgAnswer safestAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::OkCancel: return MsgAnswer::Cancel;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Ignore;
+    }
+    return MsgAnswer::Cancel;
+}
+
+} // namespace
+
+void FakeMessageBoxes::expect(const QString& title, MsgAnswer answer)
+{
+    m_expected.append({title, answer});
+}
+
+MsgAnswer FakeMessageBoxes::ask(const MessageBoxRequest& request)
+{
+    if (whileShown)
+        whileShown(request);
+    MsgAnswer answer = safestAnswer(request.buttons);
+    if (m_expected.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("Unexpected message box \"%1\": %2").arg(request.title, request.text)),
+                     __FILE__, __LINE__);
+    } else {
+        const Expected next = m_expected.takeFirst();
+        if (next.title != request.title)
+            QTest::qFail(qPrintable(QStringLiteral("Message box \"%1\" came where \"%2\" was expected: %3")
+                                        .arg(request.title, next.title, request.text)),
+                         __FILE__, __LINE__);
+        else
+            answer = next.answer;
+    }
+    m_answered.append({request, answer});
+    return answer;
+}
+
+void FakeProgramEnd::endNow(int code)
+{
+    ++calls;
+    if (!exitCode)
+        exitCode = code;
+}
+
+void FakeTicker::start(int intervalMs)
+{
+    m_intervalMs = intervalMs;
+    m_active = true;
+}
+
+void FakeTicker::tick(int count)
+{
+    for (int i = 0; i < count && m_active; ++i)
+        m_onTick();
+}
+
+// Lets the fake hand out tickers it does not own and still know when one is gone.
+struct FakeTimers::Tracked {
+    FakeTicker* ticker = nullptr;
+};
+
+namespace {
+class TrackedTicker : public FakeTicker {
+public:
+    TrackedTicker(std::function<void()> onTick, std::shared_ptr<void> tracked, FakeTicker** slot)
+        : FakeTicker(std::move(onTick)), m_tracked(std::move(tracked)), m_slot(slot)
+    {
+        *m_slot = this;
+    }
+    ~TrackedTicker() override { *m_slot = nullptr; }
+
+private:
+    std::shared_ptr<void> m_tracked;
+    FakeTicker** m_slot;
+};
+} // namespace
+
+std::unique_ptr<Ticker> FakeTimers::createTicker(std::function<void()> onTick)
+{
+    auto tracked = std::make_shared<Tracked>();
+    m_tickers.append(tracked);
+    return std::make_unique<TrackedTicker>(std::move(onTick), tracked, &tracked->ticker);
+}
+
+QList<FakeTicker*> FakeTimers::tickers() const
+{
+    QList<FakeTicker*> result;
+    for (const auto& tracked : m_tickers)
+        result.append(tracked->ticker);
+    return result;
+}
+
+FakeServices::FakeServices()
+    : messageBoxes(std::make_shared<FakeMessageBoxes>()),
+      programEnd(std::make_shared<FakeProgramEnd>()),
+      clock(std::make_shared<FakeClock>()),
+      timers(std::make_shared<FakeTimers>()),
+      random(std::make_shared<RandomSource>(20261213u)),
+      screen(std::make_shared<FakeScreen>()),
+      sound(std::make_shared<FakeSound>()),
+      reader(std::make_shared<FakeReaderProbe>())
+{
+}
+
+Services FakeServices::services() const
+{
+    return Services{messageBoxes, programEnd, clock, timers, random, screen, sound, reader};
+}
+
+} // namespace testsupport

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "shell/Services.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace testsupport {
+
+/// A message box the fake answered, with what it showed.
+struct AnsweredBox {
+    MessageBoxRequest request;
+    MsgAnswer answer;
+};
+
+/// Answers message boxes from a script. A box that was not expected (none queued, or a
+/// different title) fails the test at once and is answered with the safest button.
+class FakeMessageBoxes : public MessageBoxService {
+public:
+    /// The next box must carry this title; the fake presses `answer`.
+    void expect(const QString& title, MsgAnswer answer);
+    MsgAnswer ask(const MessageBoxRequest& request) override;
+
+    /// Every box shown so far, in order.
+    const QVector<AnsweredBox>& answered() const { return m_answered; }
+    /// Answers queued but not used yet.
+    int pendingCount() const { return int(m_expected.size()); }
+    /// Runs while a box is "open", so a test can act as if events ran under it.
+    std::function<void(const MessageBoxRequest&)> whileShown;
+
+private:
+    struct Expected {
+        QString title;
+        MsgAnswer answer;
+    };
+    QList<Expected> m_expected;
+    QVector<AnsweredBox> m_answered;
+};
+
+/// Records that the program asked to end instead of ending the test run.
+class FakeProgramEnd : public ProgramEnd {
+public:
+    void endNow(int exitCode) override;
+    std::optional<int> exitCode;
+    int calls = 0;
+};
+
+class FakeClock : public Clock {
+public:
+    QDateTime now() const override { return current; }
+    QDateTime current{QDate(2026, 12, 13), QTime(10, 0), Qt::UTC};
+};
+
+class FakeTicker : public Ticker {
+public:
+    explicit FakeTicker(std::function<void()> onTick) : m_onTick(std::move(onTick)) {}
+    void start(int intervalMs) override;
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    int intervalMs() const { return m_intervalMs; }
+    /// Fires the tick `count` times, as long as the ticker stays active.
+    void tick(int count = 1);
+
+private:
+    std::function<void()> m_onTick;
+    bool m_active = false;
+    int m_intervalMs = 0;
+};
+
+/// Tickers that only move when the test says so, and pauses that return at once.
+class FakeTimers : public TimerService {
+public:
+    std::unique_ptr<Ticker> createTicker(std::function<void()> onTick) override;
+    void pause(int ms) override { pauses.append(ms); }
+
+    /// The tickers made so far (owned by whoever asked for them; null once destroyed).
+    QList<FakeTicker*> tickers() const;
+    QList<int> pauses;
+
+private:
+    struct Tracked;
+    QList<std::shared_ptr<Tracked>> m_tickers;
+};
+
+class FakeScreen : public ScreenInfo {
+public:
+    QSize screenSize() const override { return size; }
+    QSize size{1024, 768};
+};
+
+class FakeSound : public SoundOutput {
+public:
+    bool hasOutputDevice() const override { return hasDevice; }
+    void play(const QString& path) override { played.append(path); }
+    bool hasDevice = true;
+    QStringList played;
+};
+
+class FakeReaderProbe : public ReaderProbe {
+public:
+    bool readerInstalled() const override { return installed; }
+    bool installed = false;
+};
+
+/// The whole bundle of fakes, with a fixed random seed and date.
+struct FakeServices {
+    FakeServices();
+    Services services() const;
+
+    std::shared_ptr<FakeMessageBoxes> messageBoxes;
+    std::shared_ptr<FakeProgramEnd> programEnd;
+    std::shared_ptr<FakeClock> clock;
+    std::shared_ptr<FakeTimers> timers;
+    std::shared_ptr<RandomSource> random;
+    std::shared_ptr<FakeScreen> screen;
+    std::shared_ptr<FakeSound> sound;
+    std::shared_ptr<FakeReaderProbe> reader;
+};
+
+} // namespace testsupport

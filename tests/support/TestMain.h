@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+
+namespace testsupport {
+
+/// Prepares the application the way every test expects it: offscreen, a pinned locale,
+/// and kept alive when the last window closes.
+void prepareTestApplication(QApplication& app);
+
+/// Fails the current test when a top-level window is still visible, and closes it so
+/// the next test starts clean. Call it from cleanup().
+void verifyNoWindowsLeft();
+
+template <typename TestClass>
+int runTest(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    prepareTestApplication(app);
+    TestClass test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace testsupport
+
+#define TARVELO_TEST_MAIN(TestClass) \
+    int main(int argc, char** argv) { return testsupport::runTest<TestClass>(argc, argv); }
