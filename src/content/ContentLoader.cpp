@@ -1,6 +1,7 @@
 #include "ContentLoader.h"
 
 #include "ContentFile.h"
+#include "shell/FileAccess.h"
 #include "shell/MessageBoxService.h"
 #include "shell/RunTimeError.h"
 
@@ -65,10 +66,8 @@ QString readContentText(const QString& path, const QString& password)
         throw RunTimeError(ErrorNumber::PathFileAccessError);
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw RunTimeError(file.error() == QFileDevice::PermissionsError ? ErrorNumber::PermissionDenied
-                                                                         : ErrorNumber::PathFileAccessError);
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw RunTimeError(openFailureNumber(path));
     const qint64 length = file.size();
     if (length < 2)
         throw RunTimeError(ErrorNumber::InvalidProcedureCall);

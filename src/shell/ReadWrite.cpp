@@ -1,5 +1,6 @@
 #include "ReadWrite.h"
 
+#include "FileAccess.h"
 #include "HandleError.h"
 #include "MessageBoxService.h"
 #include "RunTimeError.h"
@@ -20,10 +21,8 @@ const QString SettingsSection = QStringLiteral("CTINIT");
 QByteArray readWholeFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw RunTimeError(file.error() == QFileDevice::PermissionsError ? ErrorNumber::PermissionDenied
-                                                                         : ErrorNumber::PathFileAccessError);
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw RunTimeError(openFailureNumber(path));
     return file.readAll();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/RunTimeError.h"
 #include "support/FakeServices.h"
 #include "support/TempHome.h"
+#include "support/ScopedFilePermissions.h"
 #include "support/TestMain.h"
 
 #include <QFile>
@@ -169,6 +170,22 @@ private Q_SLOTS:
         QVERIFY(harness.boxes.answered().isEmpty());
         // A missing file is not created by looking for it.
         QCOMPARE(QFile::exists(home.filePath(QStringLiteral("testQ1.etf"))), !file.isNull());
+    }
+
+    void unreadableFileReportsPermissionDenied()
+    {
+        TempHome home;
+        const QString path = home.write(QStringLiteral("pdfindx.etf"), contentFileOf(bookletRow(1)));
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        ScopedFilePermissionsApply permissionsApply;
+        if (!permissionsApply.applies())
+            QSKIP("file permissions cannot be made to apply to this user here");
+        Harness harness;
+        QVector<BookletIndexRecord> table(1);
+
+        QVERIFY(!LoadPDF(path, table, harness.context));
+        QCOMPARE(harness.reports, QStringList{"70 LoadPDF"});
+        QCOMPARE(table.size(), 1);
     }
 
     void eachLoaderReportsWithItsOwnLabel()

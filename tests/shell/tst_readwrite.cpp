@@ -2,13 +2,13 @@
 #include "shell/RunTimeError.h"
 #include "support/FakeServices.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <unistd.h>
 
 using namespace testsupport;
 
@@ -235,8 +235,9 @@ private Q_SLOTS:
 
     void settingsLoaderReportsAnUnreadableFile()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file, so an unreadable settings file cannot be made here");
+        ScopedFilePermissionsApply permissionsApply;
+        if (!permissionsApply.applies())
+            QSKIP("file permissions cannot be made to apply to this user here");
         TempHome settingsFolder;
         const QString path = settingsFolder.write(QStringLiteral("ctinit.ini"), "[CTINIT]\r\naudio=true\r\n");
         QFile::setPermissions(path, QFileDevice::Permissions());

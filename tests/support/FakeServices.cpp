@@ -54,6 +54,17 @@ void FakeProgramEnd::endNow(int code)
         exitCode = code;
 }
 
+FakeTicker::FakeTicker(std::function<void()> onTick, std::shared_ptr<FakeTicker*> registration)
+    : m_onTick(std::move(onTick)), m_registration(std::move(registration))
+{
+    *m_registration = this;
+}
+
+FakeTicker::~FakeTicker()
+{
+    *m_registration = nullptr;
+}
+
 void FakeTicker::start(int intervalMs)
 {
     m_intervalMs = intervalMs;
@@ -66,39 +77,18 @@ void FakeTicker::tick(int count)
         m_onTick();
 }
 
-// Lets the fake hand out tickers it does not own and still know when one is gone.
-struct FakeTimers::Tracked {
-    FakeTicker* ticker = nullptr;
-};
-
-namespace {
-class TrackedTicker : public FakeTicker {
-public:
-    TrackedTicker(std::function<void()> onTick, std::shared_ptr<void> tracked, FakeTicker** slot)
-        : FakeTicker(std::move(onTick)), m_tracked(std::move(tracked)), m_slot(slot)
-    {
-        *m_slot = this;
-    }
-    ~TrackedTicker() override { *m_slot = nullptr; }
-
-private:
-    std::shared_ptr<void> m_tracked;
-    FakeTicker** m_slot;
-};
-} // namespace
-
 std::unique_ptr<Ticker> FakeTimers::createTicker(std::function<void()> onTick)
 {
-    auto tracked = std::make_shared<Tracked>();
-    m_tickers.append(tracked);
-    return std::make_unique<TrackedTicker>(std::move(onTick), tracked, &tracked->ticker);
+    auto registration = std::make_shared<FakeTicker*>(nullptr);
+    m_tickers.append(registration);
+    return std::make_unique<FakeTicker>(std::move(onTick), registration);
 }
 
 QList<FakeTicker*> FakeTimers::tickers() const
 {
     QList<FakeTicker*> result;
-    for (const auto& tracked : m_tickers)
-        result.append(tracked->ticker);
+    for (const auto& registration : m_tickers)
+        result.append(*registration);
     return result;
 }
 

@@ -59,7 +59,9 @@ public:
 
 class FakeTicker : public Ticker {
 public:
-    explicit FakeTicker(std::function<void()> onTick) : m_onTick(std::move(onTick)) {}
+    /// `registration` points back at this ticker while it lives, so FakeTimers can list it.
+    FakeTicker(std::function<void()> onTick, std::shared_ptr<FakeTicker*> registration);
+    ~FakeTicker() override;
     void start(int intervalMs) override;
     void stop() override { m_active = false; }
     bool isActive() const override { return m_active; }
@@ -69,6 +71,7 @@ public:
 
 private:
     std::function<void()> m_onTick;
+    std::shared_ptr<FakeTicker*> m_registration;
     bool m_active = false;
     int m_intervalMs = 0;
 };
@@ -84,8 +87,7 @@ public:
     QList<int> pauses;
 
 private:
-    struct Tracked;
-    QList<std::shared_ptr<Tracked>> m_tickers;
+    QList<std::shared_ptr<FakeTicker*>> m_tickers;
 };
 
 class FakeScreen : public ScreenInfo {

@@ -12,16 +12,32 @@ void prepareTestApplication(QApplication& app)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
 }
 
-void verifyNoWindowsLeft()
+namespace {
+QStringList visibleWindowNames()
 {
     QStringList open;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible()) {
+        if (window->isVisible())
             open << (window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
                                                     : window->objectName());
-            window->close();
-        }
     }
+    return open;
+}
+} // namespace
+
+int reportWindowsLeftAfterRun()
+{
+    const QStringList open = visibleWindowNames();
+    if (!open.isEmpty())
+        qCritical("FAIL: windows left open after the run: %s", qPrintable(open.join(QStringLiteral(", "))));
+    return int(open.size());
+}
+
+void verifyNoWindowsLeft()
+{
+    const QStringList open = visibleWindowNames();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
     if (!open.isEmpty())
         QTest::qFail(qPrintable(QStringLiteral("Windows left open: ") + open.join(QStringLiteral(", "))),
                      __FILE__, __LINE__);

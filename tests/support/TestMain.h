@@ -13,13 +13,18 @@ void prepareTestApplication(QApplication& app);
 /// the next test starts clean. Call it from cleanup().
 void verifyNoWindowsLeft();
 
+/// Prints the windows still visible after the whole run and returns how many there were.
+int reportWindowsLeftAfterRun();
+
 template <typename TestClass>
 int runTest(int argc, char** argv)
 {
     QApplication app(argc, argv);
     prepareTestApplication(app);
     TestClass test;
-    return QTest::qExec(&test, argc, argv);
+    const int failures = QTest::qExec(&test, argc, argv);
+    // A window left open by any test fails the run, even where a test forgot cleanup().
+    return failures + reportWindowsLeftAfterRun();
 }
 
 } // namespace testsupport
