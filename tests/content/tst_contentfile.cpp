@@ -1,13 +1,11 @@
-#include "content/CRijndael.h"
 #include "content/ContentFile.h"
 #include "shell/RunTimeError.h"
+#include "support/ContentFixture.h"
 #include "support/TestMain.h"
 
 #include <QRegularExpression>
-#include <QtEndian>
 
 #include <functional>
-#include <span>
 
 namespace {
 
@@ -27,18 +25,9 @@ QString hexOfFile(const QByteArray& fileText)
     return QString::fromLatin1(fileText.left(fileText.size() - 2));
 }
 
-// One encrypted block whose decrypted length field says `length`, whatever the data
-// behind it: the framing layer cannot produce such blocks, a damaged file can.
 QString hexOfBlockWithLength(std::int32_t length)
 {
-    QByteArray block(32, '\x5A');
-    qToLittleEndian<qint32>(length, block.data());
-    const QByteArray key = contentPasswordBytes(ContentPassword).left(32);
-    CRijndael cipher;
-    cipher.gentables();
-    cipher.gkey(8, 8, std::span(reinterpret_cast<const std::uint8_t*>(key.constData()), size_t(key.size())));
-    cipher.Encrypt(std::span(reinterpret_cast<std::uint8_t*>(block.data()), size_t(block.size())));
-    return QString::fromLatin1(block.toHex());
+    return QString::fromLatin1(testsupport::blockWithLengthField(length).toHex());
 }
 
 } // namespace

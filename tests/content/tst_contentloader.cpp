@@ -1,28 +1,21 @@
-#include "content/CRijndael.h"
 #include "content/ContentFile.h"
 #include "content/ContentJson.h"
 #include "content/ContentLoader.h"
 #include "shell/RunTimeError.h"
+#include "support/ContentFixture.h"
 #include "support/FakeServices.h"
 #include "support/TempHome.h"
 #include "support/ScopedFilePermissions.h"
 #include "support/TestMain.h"
 
 #include <QFile>
-#include <QtEndian>
 
 #include <array>
 #include <random>
-#include <span>
 
 using namespace testsupport;
 
 namespace {
-
-QByteArray contentFileOf(const QString& table, const QString& password = ContentPassword)
-{
-    return encryptContent(contentTextToBytes(table), password);
-}
 
 QString questionRow(int questNo, const QString& answer3 = QStringLiteral("Third"), int correct = 1)
 {
@@ -43,18 +36,9 @@ QString audioRow(int questNo)
     return QStringLiteral("%1\tq%1.wav\tq%1a1.wav\tq%1a2.wav\tq%1a3.wav").arg(questNo);
 }
 
-// One encrypted block whose decrypted length field says `length`: what a damaged file
-// or a wrong password can give.
 QByteArray fileWithLengthField(std::int32_t length)
 {
-    QByteArray block(32, '\x11');
-    qToLittleEndian<qint32>(length, block.data());
-    const QByteArray key = contentPasswordBytes(ContentPassword).left(32);
-    CRijndael cipher;
-    cipher.gentables();
-    cipher.gkey(8, 8, std::span(reinterpret_cast<const std::uint8_t*>(key.constData()), size_t(key.size())));
-    cipher.Encrypt(std::span(reinterpret_cast<std::uint8_t*>(block.data()), size_t(block.size())));
-    return block.toHex().toUpper() + "\r\n";
+    return blockWithLengthField(length).toHex().toUpper() + "\r\n";
 }
 
 // A loader context whose reports, progress labels and message boxes the test can read.

@@ -1,4 +1,5 @@
 #include "content/ContentFile.h"
+#include "support/ContentFixture.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 
@@ -27,11 +28,6 @@ ToolRun runTool(const QStringList& arguments, const QByteArray& input = QByteArr
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray contentFileOf(const QString& table)
-{
-    return encryptContent(contentTextToBytes(table), ContentPassword);
 }
 
 QByteArray readFile(const QString& path)
