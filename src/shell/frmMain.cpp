@@ -34,12 +34,17 @@ frmMain::frmMain(Services services, const ContentTables& tables, const Settings&
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("TarVELO (TM) - Selection Menu"));
     setStyleSheet(QStringLiteral(
+        // Colours are set in full, so a dark desktop theme cannot leave dark text on dark buttons.
         "#frmMain { background: #f4f7fb; }"
+        "QLabel { color: #1b1b1b; }"
         "#Shape1 { background: #0b1f4d; border: none; }"
         "#Shape2 { background: #f2b705; border: none; }"
         "#Shape3 { background: white; border: 1px solid #c9d3e0; border-radius: 8px; }"
         "#Line1 { color: #c9d3e0; }"
-        "QPushButton { min-height: 34px; padding: 4px 18px; font-size: 11pt; text-align: left; }"
+        "QPushButton { min-height: 34px; padding: 4px 18px; font-size: 11pt; text-align: left; color: #1b1b1b;"
+        "  background: #f7f9fc; border: 1px solid #aab6c6; border-radius: 4px; }"
+        "QPushButton:hover { background: #e8eef7; }"
+        "QPushButton:pressed { background: #d5e0ef; }"
         "QPushButton:focus { border: 2px solid #1d4e89; }"));
 
     auto* shape1 = decoration(QStringLiteral("Shape1"), QFrame::NoFrame, this);

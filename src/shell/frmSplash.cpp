@@ -27,7 +27,8 @@ frmSplash::frmSplash(Services services, ContentTables& tables, const Settings& s
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(2);
-    frame->setStyleSheet(QStringLiteral("#Frame1 { background: white; border: 2px solid #0b1f4d; }"));
+    frame->setStyleSheet(QStringLiteral("#Frame1 { background: white; border: 2px solid #0b1f4d; }"
+                                        "QLabel { color: #1b1b1b; }"));
 
     auto* picture = new SplashPicture(frame);
 
