@@ -34,7 +34,7 @@ frmMain::frmMain(Services services, const ContentTables& tables, const Settings&
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("TarVELO (TM) - Selection Menu"));
     setStyleSheet(QStringLiteral(
-        // Colours are set in full, so a dark desktop theme cannot leave dark text on dark buttons.
+        // Colours are set in full, so a dark desktop theme cannot put light text on these light buttons.
         "#frmMain { background: #f4f7fb; }"
         "QLabel { color: #1b1b1b; }"
         "#Shape1 { background: #0b1f4d; border: none; }"

@@ -9,8 +9,8 @@ namespace testsupport {
 /// and kept alive when the last window closes.
 void prepareTestApplication(QApplication& app);
 
-/// Fails the current test when a top-level window is still visible, and closes it so
-/// the next test starts clean. Call it from cleanup().
+/// Fails the current test when a top-level window is still visible, and hides it so the
+/// next test starts clean (closing could ask a question of its own). Call it from cleanup().
 void verifyNoWindowsLeft();
 
 /// Prints the windows still visible after the whole run and returns how many there were.
