@@ -4,7 +4,7 @@
 
 #include "content/ContentFile.h"
 #include "content/ContentLoader.h"
-#include "shell/MessageBoxService.h"
+#include "core/MessageBoxService.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "content/ContentFile.h"
 #include "content/ContentLoader.h"
-#include "shell/MessageBoxService.h"
+#include "core/MessageBoxService.h"
 
 #include <QByteArray>
 #include <QFile>

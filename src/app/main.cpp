@@ -1,7 +1,10 @@
+#include "app/Application.h"
 #include "content/ContentTables.h"
-#include "shell/AppInfo.h"
+#include "core/AppInfo.h"
+#include "core/Settings.h"
+#include "session/SessionState.h"
+#include "shell/ProgramStyle.h"
 #include "shell/RealServices.h"
-#include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartUp.h"
 
@@ -17,11 +20,14 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarvelo2"), QIcon(QStringLiteral(":/tarvelo2.svg"))));
     // The program ends through its exit questions, never because a window went away.
     QApplication::setQuitOnLastWindowClosed(false);
+    applyProgramStyle(app);
 
     ContentTables tables;
     Settings settings;
+    SessionState state;
+    Application windows(makeRealServices(), tables, settings, state);
     SingleInstance instance(SingleInstance::defaultServerName());
-    StartUp startUp(makeRealServices(), tables, settings, &instance);
+    StartUp startUp(windows.context(), tables, settings, &instance);
     if (!startUp.Main())
         return 1;
     return QApplication::exec();

@@ -1,6 +1,6 @@
 #include "CRijndael.h"
 
-#include "shell/RunTimeError.h"
+#include "core/RunTimeError.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,8 +2,8 @@
 
 #include "CRijndael.h"
 #include "ContentLoader.h"
-#include "shell/MessageBoxService.h"
-#include "shell/RunTimeError.h"
+#include "core/MessageBoxService.h"
+#include "core/RunTimeError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ContentFile.h"
 
 #include "CRijndael.h"
-#include "shell/RunTimeError.h"
+#include "core/RunTimeError.h"
 
 #include <QtEndian>
 

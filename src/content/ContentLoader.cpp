@@ -1,9 +1,9 @@
 #include "ContentLoader.h"
 
 #include "ContentFile.h"
-#include "shell/FileAccess.h"
-#include "shell/MessageBoxService.h"
-#include "shell/RunTimeError.h"
+#include "core/FileAccess.h"
+#include "core/MessageBoxService.h"
+#include "core/RunTimeError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ContentTables.h"
-#include "shell/HandleError.h"
+#include "core/HandleError.h"
 
 #include <QString>
 

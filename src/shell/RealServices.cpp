@@ -1,9 +1,13 @@
 #include "RealServices.h"
 
-#include "AppInfo.h"
+#include "core/AppInfo.h"
 
 #include <QApplication>
 #include <QAudioDevice>
+#include <QDesktopServices>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -165,6 +169,34 @@ public:
     bool readerInstalled() const override { return true; }
 };
 
+class QtDesktop : public DesktopLauncher {
+public:
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+    QString findProgram(const QString& name) const override { return QStandardPaths::findExecutable(name); }
+};
+
+class QtNetwork : public NetworkAccess {
+public:
+    QNetworkAccessManager* manager() override
+    {
+        if (!m_manager)
+            m_manager = std::make_unique<QNetworkAccessManager>();
+        return m_manager.get();
+    }
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
+class QtEventPump : public EventPump {
+public:
+    void processPendingEvents() override { QCoreApplication::processEvents(); }
+};
+
 } // namespace
 
 Services makeRealServices()
@@ -177,5 +209,8 @@ Services makeRealServices()
                     std::make_shared<RandomSource>(entropy()),
                     std::make_shared<QtScreen>(),
                     std::make_shared<QtSound>(),
-                    std::make_shared<BuiltInReader>()};
+                    std::make_shared<BuiltInReader>(),
+                    std::make_shared<QtDesktop>(),
+                    std::make_shared<QtNetwork>(),
+                    std::make_shared<QtEventPump>()};
 }

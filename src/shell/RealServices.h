@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services.h"
+#include "core/Services.h"
 
 /// The services a person gets: Qt message boxes, the real clock and screen, sound
 /// through Qt Multimedia, and an immediate end of the process.

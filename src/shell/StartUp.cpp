@@ -1,18 +1,15 @@
 #include "StartUp.h"
 
-#include "HandleError.h"
-#include "ReadWrite.h"
-#include "RunTimeError.h"
-#include "SingleInstance.h"
 #include "content/ContentFile.h"
-#include "content/ContentTables.h"
-#include "frmMain.h"
-#include "frmSplash.h"
+#include "core/ErrorTrap.h"
+#include "core/ReadWrite.h"
+#include "shell/SingleInstance.h"
+#include "shell/frmSplash.h"
 
-#include <new>
+#include <QWidget>
 
-StartUp::StartUp(Services services, ContentTables& tables, Settings& settings, SingleInstance* instance)
-    : m_services(std::move(services)), m_tables(tables), m_settings(settings), m_instance(instance)
+StartUp::StartUp(const AppContext& context, ContentTables& tables, Settings& settings, SingleInstance* instance)
+    : m_context(context), m_services(context.services), m_tables(tables), m_settings(settings), m_instance(instance)
 {
 }
 
@@ -33,12 +30,12 @@ bool StartUp::FocusPrevInstance()
 
 bool StartUp::Main()
 {
-    try {
-        m_mainMenu = std::make_unique<frmMain>(m_services, m_tables, m_settings);
+    runTrapped(m_services, QStringLiteral("Main"), [this] {
+        m_mainMenu = m_context.windows.mainMenu();
 
         if (m_instance) {
             if (FocusPrevInstance())
-                return false;
+                return;
             m_instance->listen();
             QObject::connect(m_instance, &SingleInstance::comeForwardRequested, m_instance,
                              [] { bringVisibleWindowForward(); });
@@ -46,7 +43,7 @@ bool StartUp::Main()
 
         if (!INIinit(m_settings, m_services)) {
             m_services.programEnd->endNow(1);
-            return false;
+            return;
         }
 
         {
@@ -61,12 +58,7 @@ bool StartUp::Main()
             splash.close();
         }
 
-        m_mainMenu->load();
-        return true;
-    } catch (const RunTimeError& error) {
-        HandleError(*m_services.messageBoxes, *m_services.programEnd, error.number(), QStringLiteral("Main"));
-    } catch (const std::bad_alloc&) {
-        HandleError(*m_services.messageBoxes, *m_services.programEnd, ErrorNumber::OutOfMemory, QStringLiteral("Main"));
-    }
+        m_context.windows.showMainMenu();
+    });
     return m_mainMenu && m_mainMenu->isVisible();
 }

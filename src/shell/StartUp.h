@@ -1,22 +1,20 @@
 #pragma once
 
-#include "Services.h"
-#include "Settings.h"
+#include "session/AppContext.h"
 
 #include <QString>
 
-#include <memory>
 
-class frmMain;
+class QWidget;
 class SingleInstance;
-struct ContentTables;
 
 /// The program's start: one running copy, the settings, the splash window while the
 /// content loads, then the menu.
 class StartUp {
 public:
+    /// `tables` and `settings` are the ones the context reads, filled here.
     /// `instance` may be null, when a test has no other copy to look for.
-    StartUp(Services services, ContentTables& tables, Settings& settings, SingleInstance* instance);
+    StartUp(const AppContext& context, ContentTables& tables, Settings& settings, SingleInstance* instance);
     ~StartUp();
 
     /// Runs the start. Returns true when the menu is on screen and the program goes on
@@ -24,7 +22,7 @@ public:
     bool Main();
 
     /// The one menu window, created first thing by Main().
-    frmMain* MainMenu() const { return m_mainMenu.get(); }
+    QWidget* MainMenu() const { return m_mainMenu; }
 
     /// The content password from the settings, or the built-in one when none is set.
     static QString contentPassword(const Settings& settings);
@@ -33,9 +31,10 @@ private:
     /// A running copy answered: it brings its window forward, and this copy ends.
     bool FocusPrevInstance();
 
+    AppContext m_context;
     Services m_services;
     ContentTables& m_tables;
     Settings& m_settings;
     SingleInstance* m_instance;
-    std::unique_ptr<frmMain> m_mainMenu;
+    QWidget* m_mainMenu = nullptr;
 };

@@ -1,9 +1,7 @@
 #include "frmMain.h"
 
-#include "AppInfo.h"
-#include "HandleError.h"
-#include "RunTimeError.h"
-#include "content/ContentTables.h"
+#include "core/AppInfo.h"
+#include "core/ErrorTrap.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -28,25 +26,11 @@ QFrame* decoration(const QString& name, QFrame::Shape shape, QWidget* parent)
 
 } // namespace
 
-frmMain::frmMain(Services services, const ContentTables& tables, const Settings& settings, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)), m_tables(tables), m_settings(settings)
+frmMain::frmMain(const AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("TarVELO (TM) - Selection Menu"));
-    setStyleSheet(QStringLiteral(
-        // Colours are set in full, so a dark desktop theme cannot put light text on these light buttons.
-        "#frmMain { background: #f4f7fb; }"
-        "QLabel { color: #1b1b1b; }"
-        "#Shape1 { background: #0b1f4d; border: none; }"
-        "#Shape2 { background: #f2b705; border: none; }"
-        "#Shape3 { background: white; border: 1px solid #c9d3e0; border-radius: 8px; }"
-        "#Line1 { color: #c9d3e0; }"
-        "QPushButton { min-height: 34px; padding: 4px 18px; font-size: 11pt; text-align: left; color: #1b1b1b;"
-        "  background: #f7f9fc; border: 1px solid #aab6c6; border-radius: 4px; }"
-        "QPushButton:hover { background: #e8eef7; }"
-        "QPushButton:pressed { background: #d5e0ef; }"
-        "QPushButton:focus { border: 2px solid #1d4e89; }"));
-
     auto* shape1 = decoration(QStringLiteral("Shape1"), QFrame::NoFrame, this);
     shape1->setFixedHeight(14);
     auto* shape2 = decoration(QStringLiteral("Shape2"), QFrame::NoFrame, this);
@@ -58,7 +42,6 @@ frmMain::frmMain(Services services, const ContentTables& tables, const Settings&
     heading.setPointSize(20);
     heading.setWeight(QFont::Black);
     label3->setFont(heading);
-    label3->setStyleSheet(QStringLiteral("color: #0b1f4d;"));
     label3->setAlignment(Qt::AlignCenter);
 
     auto* label1 = new QLabel(QStringLiteral("Select an option below to start sample test or practice question based on "
@@ -142,21 +125,19 @@ QPushButton* frmMain::addMenuButton(const QString& name, const QString& caption,
 
 void frmMain::load()
 {
-    try {
-        const QSize screen = m_services.screen->screenSize();
+    runTrapped(m_context.services, QStringLiteral("Main_load"), [this] {
+        const QSize screen = m_context.services.screen->screenSize();
         move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
         show();
         raise();
         activateWindow();
         m_cmdPractice->setFocus();
-    } catch (const RunTimeError& error) {
-        HandleError(*m_services.messageBoxes, *m_services.programEnd, error.number(), QStringLiteral("Main_load"));
-    }
+    });
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    const MsgAnswer answer = m_services.messageBoxes->ask(
+    const MsgAnswer answer = m_context.services.messageBoxes->ask(
         {QStringLiteral("Are sure you want to Exit NOW?"), QStringLiteral("Exit"), MsgButtons::YesNo,
          MsgIcon::Question, std::nullopt});
     if (answer != MsgAnswer::Yes) {
@@ -164,28 +145,30 @@ void frmMain::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    m_services.programEnd->endNow(0);
+    m_context.services.programEnd->endNow(0);
 }
 
 void frmMain::CmdPractice_Click()
 {
-    sayNotAvailableYet(QStringLiteral("The practice questions window"));
+    m_context.windows.openPractice(0, 1);
 }
 
 void frmMain::CmdNonPrac_Click()
 {
-    m_services.messageBoxes->tell(
+    m_context.services.messageBoxes->tell(
         joinLines({QStringLiteral("Information - You will not be tested in this section!"),
                    QStringLiteral("This section is purely for education, general knowledge and research purpose about "
                                   "Australia."),
                    QStringLiteral("The information from this section is found in the non-testable parts in the "
                                   "official booklet.")}),
         QStringLiteral("Information - Non testable section"), MsgIcon::Information);
-    sayNotAvailableYet(QStringLiteral("The practice questions window"));
+    m_context.windows.openPractice(1, m_context.tables.PartStart4 + 1);
 }
 
 void frmMain::CmdSample_Click()
 {
+    for (int i = 0; i < SessionState::TestLength; ++i)
+        m_context.state.TestAnswers[i] = TestAnswer{};
     const QString text = joinLines(
         {QStringLiteral("Information - You cannot exit from this sample demonstration test until all 20 questions have "
                         "completed. "),
@@ -197,31 +180,25 @@ void frmMain::CmdSample_Click()
          QString(),
          QStringLiteral("Disclaimer: These are not the official citizenship test questions, please prepare your "
                         "citizenship test knowledge by reading the official booklet.")});
-    const MsgAnswer answer = m_services.messageBoxes->ask(
+    const MsgAnswer answer = m_context.services.messageBoxes->ask(
         {text, QStringLiteral("Information - Please read Sample demonstration test instruction!"),
          MsgButtons::OkCancel, MsgIcon::Information, std::nullopt});
     if (answer != MsgAnswer::Ok)
         return;
-    sayNotAvailableYet(QStringLiteral("The sample test window"));
+    m_context.windows.openSampleTest();
 }
 
 void frmMain::cmdHelp_Click()
 {
-    sayNotAvailableYet(QStringLiteral("The help viewer"));
+    m_context.windows.showHelp();
 }
 
 void frmMain::CmdAbout_Click()
 {
-    sayNotAvailableYet(QStringLiteral("The about box"));
+    m_context.windows.showAbout(this);
 }
 
 void frmMain::Command2_Click()
 {
-    sayNotAvailableYet(QStringLiteral("The booklet viewer"));
-}
-
-void frmMain::sayNotAvailableYet(const QString& what)
-{
-    m_services.messageBoxes->tell(what + QStringLiteral(" is not available in this version of Tarvelo2 yet."),
-                                  QStringLiteral("Information - Not available yet"), MsgIcon::Information);
+    m_context.windows.showBookletViewer();
 }

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "Services.h"
-#include "Settings.h"
+#include "session/AppContext.h"
 
 #include <QWidget>
 
-class QFrame;
-class QLabel;
 class QPushButton;
-struct ContentTables;
 
 /// The selection menu: practice, sample test, help, about and exit. It hides itself while
 /// a mode window is open; closing it asks before the program ends.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
-    frmMain(Services services, const ContentTables& tables, const Settings& settings, QWidget* parent = nullptr);
+    explicit frmMain(const AppContext& context, QWidget* parent = nullptr);
 
     /// The load step: brings the menu to the front and shows it.
     void load();
@@ -38,12 +34,9 @@ private:
     void cmdHelp_Click();
     void CmdAbout_Click();
     void Command2_Click();
-    void sayNotAvailableYet(const QString& what);
     QPushButton* addMenuButton(const QString& name, const QString& caption, const QString& tooltip);
 
-    Services m_services;
-    const ContentTables& m_tables;
-    const Settings& m_settings;
+    AppContext m_context;
     QPushButton* m_cmdPractice = nullptr;
     QPushButton* m_cmdNonPrac = nullptr;
     QPushButton* m_cmdSample = nullptr;

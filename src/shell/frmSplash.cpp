@@ -1,7 +1,7 @@
 #include "frmSplash.h"
 
-#include "AppInfo.h"
-#include "HandleError.h"
+#include "core/AppInfo.h"
+#include "core/HandleError.h"
 #include "SplashPicture.h"
 #include "content/ContentLoader.h"
 #include "content/ContentTables.h"
@@ -27,8 +27,6 @@ frmSplash::frmSplash(Services services, ContentTables& tables, const Settings& s
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(2);
-    frame->setStyleSheet(QStringLiteral("#Frame1 { background: white; border: 2px solid #0b1f4d; }"
-                                        "QLabel { color: #1b1b1b; }"));
 
     auto* picture = new SplashPicture(frame);
 
@@ -38,7 +36,6 @@ frmSplash::frmSplash(Services services, ContentTables& tables, const Settings& s
     productFont.setPointSize(28);
     productFont.setBold(true);
     m_lblProductName->setFont(productFont);
-    m_lblProductName->setStyleSheet(QStringLiteral("color: #0b1f4d;"));
 
     auto* purpose = new QLabel(QStringLiteral("Study program for the Australian Citizenship Test"), frame);
     purpose->setObjectName(QStringLiteral("lblPurpose"));
@@ -50,7 +47,6 @@ frmSplash::frmSplash(Services services, ContentTables& tables, const Settings& s
     m_label1 = new QLabel(frame);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setMinimumWidth(360);
-    m_label1->setStyleSheet(QStringLiteral("color: #1d4e89;"));
 
     auto* text = new QVBoxLayout;
     text->setContentsMargins(0, 0, 18, 14);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services.h"
-#include "Settings.h"
+#include "core/Services.h"
+#include "core/Settings.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "content/ContentCheck.h"
 #include "content/ContentFile.h"
 #include "support/TempHome.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QHash>
 #include <QSet>
@@ -244,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-TARVELO_TEST_MAIN(TestContentCheck)
+TARVELO_CORE_TEST_MAIN(TestContentCheck)
 #include "tst_contentcheck.moc"

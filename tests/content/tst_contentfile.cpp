@@ -1,7 +1,7 @@
 #include "content/ContentFile.h"
-#include "shell/RunTimeError.h"
+#include "core/RunTimeError.h"
 #include "support/ContentFixture.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QRegularExpression>
 
@@ -226,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-TARVELO_TEST_MAIN(TestContentFile)
+TARVELO_CORE_TEST_MAIN(TestContentFile)
 #include "tst_contentfile.moc"

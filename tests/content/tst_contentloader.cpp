@@ -1,12 +1,12 @@
 #include "content/ContentFile.h"
 #include "content/ContentJson.h"
 #include "content/ContentLoader.h"
-#include "shell/RunTimeError.h"
+#include "core/RunTimeError.h"
 #include "support/ContentFixture.h"
 #include "support/FakeServices.h"
 #include "support/TempHome.h"
 #include "support/ScopedFilePermissions.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QFile>
 
@@ -93,7 +93,6 @@ class TestContentLoader : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { verifyNoWindowsLeft(); }
 
     void failuresReportTheirNumber_data()
     {
@@ -558,5 +557,5 @@ private Q_SLOTS:
     }
 };
 
-TARVELO_TEST_MAIN(TestContentLoader)
+TARVELO_CORE_TEST_MAIN(TestContentLoader)
 #include "tst_contentloader.moc"

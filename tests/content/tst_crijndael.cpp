@@ -1,6 +1,6 @@
 #include "content/CRijndael.h"
-#include "shell/RunTimeError.h"
-#include "support/TestMain.h"
+#include "core/RunTimeError.h"
+#include "support/CoreTestMain.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -537,6 +537,6 @@ void TestCRijndael::reusedInstanceMatchesFreshOnes()
     QCOMPARE(shared.DecryptData(first, "alpha"), QByteArray("first message"));
 }
 
-TARVELO_TEST_MAIN(TestCRijndael)
+TARVELO_CORE_TEST_MAIN(TestCRijndael)
 
 #include "tst_crijndael.moc"

@@ -1,7 +1,7 @@
 #include "content/ContentFile.h"
 #include "support/ContentFixture.h"
 #include "support/TempHome.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QFile>
 #include <QProcess>
@@ -266,5 +266,5 @@ private Q_SLOTS:
     }
 };
 
-TARVELO_TEST_MAIN(TestEtfTool)
+TARVELO_CORE_TEST_MAIN(TestEtfTool)
 #include "tst_etftool.moc"

@@ -1,6 +1,7 @@
 #include "content/ContentTables.h"
 #include "shell/frmMain.h"
 #include "support/FakeServices.h"
+#include "support/RecordingWindows.h"
 #include "support/TestMain.h"
 
 #include <QPushButton>
@@ -8,7 +9,6 @@
 using namespace testsupport;
 
 namespace {
-const QString NotAvailableTitle = QStringLiteral("Information - Not available yet");
 const QString RulesTitle = QStringLiteral("Information - Please read Sample demonstration test instruction!");
 const QString ExitTitle = QStringLiteral("Exit");
 } // namespace
@@ -20,6 +20,8 @@ private:
     FakeServices* m_fakes = nullptr;
     ContentTables m_tables;
     Settings m_settings;
+    SessionState m_state;
+    RecordingWindows m_windows;
     frmMain* m_menu = nullptr;
 
     QPushButton* button(const QString& name) { return m_menu->findChild<QPushButton*>(name); }
@@ -28,7 +30,9 @@ private Q_SLOTS:
     void init()
     {
         m_fakes = new FakeServices;
-        m_menu = new frmMain(m_fakes->services(), m_tables, m_settings);
+        m_tables.PartStart4 = 42;
+        m_windows.calls.clear();
+        m_menu = new frmMain(AppContext{m_fakes->services(), m_tables, m_settings, m_state, m_windows});
         m_menu->load();
         QVERIFY(QTest::qWaitForWindowActive(m_menu));
     }
@@ -132,8 +136,9 @@ private Q_SLOTS:
     void nonTestableSectionExplainsItselfFirst()
     {
         m_fakes->messageBoxes->expect(QStringLiteral("Information - Non testable section"), MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(NotAvailableTitle, MsgAnswer::Ok);
         button(QStringLiteral("CmdNonPrac"))->click();
+        // The whole bank, opened at the first non-testable question.
+        QCOMPARE(m_windows.calls, QStringList{QStringLiteral("openPractice 1 43")});
         const MessageBoxRequest& info = m_fakes->messageBoxes->answered().at(0).request;
         QCOMPARE(info.icon, MsgIcon::Information);
         QCOMPARE(info.text,
@@ -142,26 +147,39 @@ private Q_SLOTS:
                                 "from this section is found in the non-testable parts in the official booklet."));
     }
 
-    void windowsNotBuiltYetSaySoHonestly_data()
+    void buttonsOpenTheirWindows_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("firstTitle");
-        QTest::newRow("practice") << "CmdPractice" << QString();
-        QTest::newRow("sample test after OK") << "CmdSample" << RulesTitle;
-        QTest::newRow("help") << "cmdHelp" << QString();
-        QTest::newRow("about") << "CmdAbout" << QString();
+        QTest::addColumn<QString>("call");
+        QTest::newRow("practice") << "CmdPractice" << QString() << "openPractice 0 1";
+        QTest::newRow("sample test after OK") << "CmdSample" << RulesTitle << "openSampleTest";
+        QTest::newRow("help") << "cmdHelp" << QString() << "showHelp";
+        QTest::newRow("about") << "CmdAbout" << QString() << "showAbout";
     }
 
-    void windowsNotBuiltYetSaySoHonestly()
+    void buttonsOpenTheirWindows()
     {
         QFETCH(QString, name);
         QFETCH(QString, firstTitle);
+        QFETCH(QString, call);
         if (!firstTitle.isEmpty())
             m_fakes->messageBoxes->expect(firstTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(NotAvailableTitle, MsgAnswer::Ok);
         button(name)->click();
-        QVERIFY(m_fakes->messageBoxes->answered().last().request.text.contains(QStringLiteral("not available")));
-        QVERIFY(m_menu->isVisible());
+        QCOMPARE(m_windows.calls, QStringList{call});
+    }
+
+    void sampleTestClearsTheLastAnswersFirst()
+    {
+        for (TestAnswer& answer : m_state.TestAnswers)
+            answer = TestAnswer{1, 1};
+        m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
+        button(QStringLiteral("CmdSample"))->click();
+        for (int i = 0; i < SessionState::TestLength; ++i) {
+            QCOMPARE(m_state.TestAnswers[i].Chosen, TestAnswer::NoAnswer);
+            QCOMPARE(m_state.TestAnswers[i].Correct, std::int16_t(0));
+        }
+        QVERIFY(m_windows.calls.isEmpty());
     }
 };
 

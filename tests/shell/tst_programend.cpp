@@ -1,4 +1,4 @@
-#include "shell/HandleError.h"
+#include "core/HandleError.h"
 #include "shell/RealServices.h"
 #include "support/FakeServices.h"
 #include "support/TestMain.h"

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "content/ContentTables.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartUp.h"
@@ -19,7 +20,6 @@ using namespace testsupport;
 
 namespace {
 
-const QString NotAvailableTitle = QStringLiteral("Information - Not available yet");
 const QString RulesTitle = QStringLiteral("Information - Please read Sample demonstration test instruction!");
 
 /// A settings folder and a small home, with the program pointed at them.
@@ -30,6 +30,8 @@ struct StartFixture {
     FakeServices fakes;
     ContentTables tables;
     Settings settings;
+    SessionState state;
+    Application windows{fakes.services(), tables, settings, state};
 
     StartFixture(bool withSettings = true)
     {
@@ -59,10 +61,10 @@ private Q_SLOTS:
     void startsOnAHomeAndShowsTheMenu()
     {
         StartFixture fixture;
-        StartUp startUp(fixture.fakes.services(), fixture.tables, fixture.settings, nullptr);
+        StartUp startUp(fixture.windows.context(), fixture.tables, fixture.settings, nullptr);
         QVERIFY(startUp.Main());
 
-        frmMain* menu = startUp.MainMenu();
+        auto* menu = qobject_cast<frmMain*>(startUp.MainMenu());
         QVERIFY(menu->isVisible());
         QCOMPARE(menu->windowTitle(), QStringLiteral("TarVELO (TM) - Selection Menu"));
         QCOMPARE(visibleWindows(), QStringList{QStringLiteral("frmMain")});
@@ -80,7 +82,7 @@ private Q_SLOTS:
     {
         StartFixture fixture(false);
         fixture.fakes.messageBoxes->expect(QStringLiteral("Warning - Critical File NOT Found"), MsgAnswer::Ok);
-        StartUp startUp(fixture.fakes.services(), fixture.tables, fixture.settings, nullptr);
+        StartUp startUp(fixture.windows.context(), fixture.tables, fixture.settings, nullptr);
         QVERIFY(!startUp.Main());
 
         QCOMPARE(fixture.fakes.messageBoxes->answered().size(), 1);
@@ -99,7 +101,7 @@ private Q_SLOTS:
         QSignalSpy forwardRequests(&running, &SingleInstance::comeForwardRequested);
 
         SingleInstance second(name);
-        StartUp startUp(fixture.fakes.services(), fixture.tables, fixture.settings, &second);
+        StartUp startUp(fixture.windows.context(), fixture.tables, fixture.settings, &second);
         QVERIFY(!startUp.Main());
         QCOMPARE(fixture.fakes.programEnd->exitCode, std::optional<int>(0));
         QVERIFY(fixture.fakes.messageBoxes->answered().isEmpty());
@@ -112,7 +114,7 @@ private Q_SLOTS:
         StartFixture fixture;
         const QString name = QStringLiteral("tarvelo2-test-") + QUuid::createUuid().toString(QUuid::Id128);
         SingleInstance first(name);
-        StartUp startUp(fixture.fakes.services(), fixture.tables, fixture.settings, &first);
+        StartUp startUp(fixture.windows.context(), fixture.tables, fixture.settings, &first);
         QVERIFY(startUp.Main());
         startUp.MainMenu()->showMinimized();
 
@@ -141,7 +143,7 @@ private Q_SLOTS:
         fixture.fakes.messageBoxes->expect(QStringLiteral("Error 5 in Loadfile"), choice);
         fixture.fakes.messageBoxes->expect(QStringLiteral("Warning!"), MsgAnswer::Ok);
 
-        StartUp startUp(fixture.fakes.services(), fixture.tables, fixture.settings, nullptr);
+        StartUp startUp(fixture.windows.context(), fixture.tables, fixture.settings, nullptr);
         startUp.Main();
         QCOMPARE(fixture.fakes.programEnd->exitCode, exitCode);
         QCOMPARE(fixture.fakes.messageBoxes->pendingCount(), 0);

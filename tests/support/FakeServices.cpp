@@ -1,5 +1,7 @@
 #include "FakeServices.h"
 
+#include <QCoreApplication>
+
 #include <QTest>
 
 namespace testsupport {
@@ -92,6 +94,32 @@ QList<FakeTicker*> FakeTimers::tickers() const
     return result;
 }
 
+bool FakeDesktop::openUrl(const QUrl& url)
+{
+    opened.append(url);
+    return openSucceeds;
+}
+
+bool FakeDesktop::startProgram(const QString& program, const QStringList& arguments)
+{
+    started.append(QStringList{program} + arguments);
+    return startSucceeds;
+}
+
+QString FakeDesktop::findProgram(const QString& name) const
+{
+    return programsOnPath.value(name);
+}
+
+void FakeEventPump::processPendingEvents()
+{
+    ++pumps;
+    if (whilePumping)
+        whilePumping();
+    if (runRealEvents)
+        QCoreApplication::processEvents();
+}
+
 FakeServices::FakeServices()
     : messageBoxes(std::make_shared<FakeMessageBoxes>()),
       programEnd(std::make_shared<FakeProgramEnd>()),
@@ -100,13 +128,16 @@ FakeServices::FakeServices()
       random(std::make_shared<RandomSource>(20261213u)),
       screen(std::make_shared<FakeScreen>()),
       sound(std::make_shared<FakeSound>()),
-      reader(std::make_shared<FakeReaderProbe>())
+      reader(std::make_shared<FakeReaderProbe>()),
+      desktop(std::make_shared<FakeDesktop>()),
+      network(std::make_shared<FakeNetwork>()),
+      events(std::make_shared<FakeEventPump>())
 {
 }
 
 Services FakeServices::services() const
 {
-    return Services{messageBoxes, programEnd, clock, timers, random, screen, sound, reader};
+    return Services{messageBoxes, programEnd, clock, timers, random, screen, sound, reader, desktop, network, events};
 }
 
 } // namespace testsupport

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shell/Services.h"
+#include "core/Services.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -110,6 +111,39 @@ public:
     bool installed = false;
 };
 
+/// Records what the program handed to the desktop instead of opening it.
+class FakeDesktop : public DesktopLauncher {
+public:
+    bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+    QString findProgram(const QString& name) const override;
+
+    QList<QUrl> opened;
+    QList<QStringList> started; ///< program followed by its arguments
+    bool openSucceeds = true;
+    bool startSucceeds = true;
+    QHash<QString, QString> programsOnPath; ///< name -> full path
+};
+
+/// Network access a test controls: none unless the test hands in a manager (which then
+/// talks only to servers the test started on loopback).
+class FakeNetwork : public NetworkAccess {
+public:
+    QNetworkAccessManager* manager() override { return managerToUse; }
+    QNetworkAccessManager* managerToUse = nullptr;
+};
+
+/// Counts the moments a long loop let events run, and runs the test's hook there
+/// (for example a clock tick arriving in the middle of a draw).
+class FakeEventPump : public EventPump {
+public:
+    void processPendingEvents() override;
+    int pumps = 0;
+    std::function<void()> whilePumping;
+    /// Whether really pending events (network replies, timers) run too.
+    bool runRealEvents = true;
+};
+
 /// The whole bundle of fakes, with a fixed random seed and date.
 struct FakeServices {
     FakeServices();
@@ -123,6 +157,9 @@ struct FakeServices {
     std::shared_ptr<FakeScreen> screen;
     std::shared_ptr<FakeSound> sound;
     std::shared_ptr<FakeReaderProbe> reader;
+    std::shared_ptr<FakeDesktop> desktop;
+    std::shared_ptr<FakeNetwork> network;
+    std::shared_ptr<FakeEventPump> events;
 };
 
 } // namespace testsupport

@@ -1,10 +1,10 @@
-#include "ReadWrite.h"
+#include "core/ReadWrite.h"
 
-#include "FileAccess.h"
-#include "HandleError.h"
-#include "MessageBoxService.h"
-#include "RunTimeError.h"
-#include "Services.h"
+#include "core/FileAccess.h"
+#include "core/HandleError.h"
+#include "core/MessageBoxService.h"
+#include "core/RunTimeError.h"
+#include "core/Services.h"
 
 #include <QDir>
 #include <QFile>

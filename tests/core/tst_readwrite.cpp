@@ -1,10 +1,10 @@
-#include "shell/ReadWrite.h"
-#include "shell/RunTimeError.h"
+#include "core/ReadWrite.h"
+#include "core/RunTimeError.h"
 #include "support/FakeServices.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,6 @@ class TestReadWrite : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { verifyNoWindowsLeft(); }
 
     void readsValuesByTheFileRules_data()
     {
@@ -251,5 +250,5 @@ private Q_SLOTS:
     }
 };
 
-TARVELO_TEST_MAIN(TestReadWrite)
+TARVELO_CORE_TEST_MAIN(TestReadWrite)
 #include "tst_readwrite.moc"

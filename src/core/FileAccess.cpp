@@ -1,6 +1,6 @@
-#include "FileAccess.h"
+#include "core/FileAccess.h"
 
-#include "RunTimeError.h"
+#include "core/RunTimeError.h"
 
 #include <QFile>
 

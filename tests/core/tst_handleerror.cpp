@@ -1,7 +1,7 @@
-#include "shell/HandleError.h"
-#include "shell/Services.h"
+#include "core/HandleError.h"
+#include "core/Services.h"
 #include "support/FakeServices.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 using namespace testsupport;
 
@@ -19,7 +19,6 @@ class TestHandleError : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { verifyNoWindowsLeft(); }
 
     void explainsEachErrorClass_data()
     {
@@ -126,5 +125,5 @@ private Q_SLOTS:
     }
 };
 
-TARVELO_TEST_MAIN(TestHandleError)
+TARVELO_CORE_TEST_MAIN(TestHandleError)
 #include "tst_handleerror.moc"

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "MessageBoxService.h"
+#include "core/MessageBoxService.h"
 
 #include <QDateTime>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -82,6 +84,38 @@ public:
     virtual bool readerInstalled() const = 0;
 };
 
+/// Hands files, web addresses and programs to the desktop.
+class DesktopLauncher {
+public:
+    virtual ~DesktopLauncher() = default;
+    /// Opens a file or an address with the program the desktop chooses for it.
+    /// True when the desktop took it.
+    virtual bool openUrl(const QUrl& url) = 0;
+    /// Starts a program on its own, with its arguments. True when it started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+    /// The full path of a program found on PATH, or an empty string.
+    virtual QString findProgram(const QString& name) const = 0;
+};
+
+class QNetworkAccessManager;
+
+/// Network access for the booklet download. Only the windows that download link the
+/// network module; this floor only passes the pointer on.
+class NetworkAccess {
+public:
+    virtual ~NetworkAccess() = default;
+    /// The manager that sends the requests; owned by the service.
+    virtual QNetworkAccessManager* manager() = 0;
+};
+
+/// Lets pending window events run in the middle of a long piece of work, such as a
+/// random draw or a download, so that clicks and clock ticks are not held up.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void processPendingEvents() = 0;
+};
+
 /// Every platform effect a window may need, handed to it in one bundle so a test can
 /// replace each of them.
 struct Services {
@@ -93,4 +127,7 @@ struct Services {
     std::shared_ptr<ScreenInfo> screen;
     std::shared_ptr<SoundOutput> sound;
     std::shared_ptr<ReaderProbe> reader;
+    std::shared_ptr<DesktopLauncher> desktop;
+    std::shared_ptr<NetworkAccess> network;
+    std::shared_ptr<EventPump> events;
 };

@@ -1,5 +1,5 @@
-#include "shell/PracticeWindowSize.h"
-#include "support/TestMain.h"
+#include "practice/PracticeWindowSize.h"
+#include "support/CoreTestMain.h"
 
 class TestPracticeWindowSize : public QObject {
     Q_OBJECT
@@ -29,5 +29,5 @@ private Q_SLOTS:
     }
 };
 
-TARVELO_TEST_MAIN(TestPracticeWindowSize)
+TARVELO_CORE_TEST_MAIN(TestPracticeWindowSize)
 #include "tst_practicewindowsize.moc"

@@ -1,8 +1,8 @@
-#include "HandleError.h"
+#include "core/HandleError.h"
 
-#include "AppInfo.h"
-#include "MessageBoxService.h"
-#include "Services.h"
+#include "core/AppInfo.h"
+#include "core/MessageBoxService.h"
+#include "core/Services.h"
 
 #include <cstdint>
 #include <limits>

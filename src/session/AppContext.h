@@ -1,0 +1,18 @@
+#pragma once
+
+#include "content/ContentTables.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "session/AppWindows.h"
+#include "session/SessionState.h"
+
+/// Everything a window works with, handed to it in one piece: the platform services,
+/// the content and settings read at start-up, the tables the windows share, and the
+/// other windows.
+struct AppContext {
+    Services services;
+    const ContentTables& tables;
+    const Settings& settings;
+    SessionState& state;
+    AppWindows& windows;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "session/HintPosition.h"
+
+#include <QString>
+
+class QWidget;
+
+/// The program's windows as the other windows see them. One object of the application
+/// implements it: it creates each window on first use and owns it, so a window reaches
+/// another subsystem's window only through these operations and never includes it.
+class AppWindows {
+public:
+    virtual ~AppWindows() = default;
+
+    /// The selection menu: created on first use, not yet shown.
+    virtual QWidget* mainMenu() = 0;
+    /// Loads the menu, brings it to the front and shows it.
+    virtual void showMainMenu() = 0;
+    virtual void hideMainMenu() = 0;
+
+    /// Opens the practice window as the menu does: `flag` 0 for the testable section,
+    /// 1 for the whole bank; `firstNumber` is the first question's number, counted from 1.
+    /// Sizes it from the screen, shows it and hides the menu.
+    virtual void openPractice(int flag, int firstNumber) = 0;
+
+    /// Shows the explanation window modally over `parent` for the question at
+    /// `questionIndex` (counted from 0), composed from the explanation, the right flag
+    /// (1 = right) and the booklet page. Returns when it has closed.
+    virtual void showExplanation(QWidget* parent, int questionIndex, const QString& explanation, int rightFlag,
+                                 int page) = 0;
+
+    /// Starts a new sample test (the menu has already shown the rules): hides the menu
+    /// and shows the test window.
+    virtual void openSampleTest() = 0;
+
+    /// The hint flow for `caller`: checks the booklet, offers the download, and opens
+    /// the caller's own booklet viewer at the hint.
+    virtual void showBookletHint(QWidget* caller, const HintPosition& hint) = 0;
+    /// Forgets the viewer that belongs to `caller`, when the caller unloads.
+    virtual void releaseBookletViewer(QWidget* caller) = 0;
+    /// The menu's hidden test button: a booklet viewer without hint values.
+    virtual void showBookletViewer() = 0;
+
+    /// The about box, modal over `parent`.
+    virtual void showAbout(QWidget* parent) = 0;
+    /// The help window, independent of the menu.
+    virtual void showHelp() = 0;
+
+    /// The window the user is working in now (a mode window, or the dialog open over it),
+    /// for bringing the program forward when it is started a second time.
+    virtual QWidget* currentWindow() = 0;
+};
