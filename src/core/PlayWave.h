@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+struct Services;
+
+/// Plays a wave file asynchronously, cutting off any sound still playing. A missing file
+/// raises RunTimeError 53 before anything is shown; a machine without a sound output gets
+/// the "Warning - No Sound!" box, on every request, and nothing is played.
+void PlayWave(const Services& services, const QString& path);
+
+/// What the read-aloud buttons call: PlayWave, except that a missing file gives a plain
+/// warning naming the file, and the program goes on.
+void playReadAloud(const Services& services, const QString& path);
+
+/// The right/wrong feedback sounds: played without the device check, like a system chime;
+/// a missing file gives a plain warning naming it, and the program goes on.
+void playFeedbackSound(const Services& services, const QString& path);
+
+/// The text of the warning about a missing sound file.
+QString missingSoundText(const QString& path);
