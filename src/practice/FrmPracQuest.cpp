@@ -355,9 +355,20 @@ void FrmPracQuest::resizeEvent(QResizeEvent* event)
         shape->resize(std::max(width(), m_context.services.screen->screenSize().width()), shape->height());
 }
 
+template <typename Show>
+void FrmPracQuest::runModal(Show&& show)
+{
+    ++m_modalDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_modalDepth};
+    show();
+}
+
 bool FrmPracQuest::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_loaded)
+    if (event->type() == QEvent::WindowActivate && m_loaded && m_modalDepth == 0)
         refresh();
     return QWidget::event(event);
 }
@@ -465,8 +476,10 @@ void FrmPracQuest::nextHandling()
 
 void FrmPracQuest::showResult()
 {
-    FrmPracResult result(m_context, *this);
-    result.exec();
+    runModal([this] {
+        FrmPracResult result(m_context, *this);
+        result.exec();
+    });
 }
 
 void FrmPracQuest::CmdPrev_Click()
@@ -524,7 +537,7 @@ void FrmPracQuest::CmdCheckAns_Click()
         right = m_context.state.PracticeAnswers.at(m_curIndex).Correct == 1;
         const QString sound =
             audioPath(m_context.settings, right ? QStringLiteral("chimes.wav") : QStringLiteral("chord.wav"));
-        LoadAns(m_context, this, right, sound, question.Explanation, question.PageNo, m_curIndex);
+        runModal([&] { LoadAns(m_context, this, right, sound, question.Explanation, question.PageNo, m_curIndex); });
     });
     // A right answer moves on by itself; a wrong one stays for another try.
     if (checked && right)
@@ -557,8 +570,10 @@ void FrmPracQuest::ClickHints()
 void FrmPracQuest::LblQuest_Click()
 {
     m_lblQuest->setHot(false);
-    frmGoto jump(m_context, *this);
-    jump.exec();
+    runModal([this] {
+        frmGoto jump(m_context, *this);
+        jump.exec();
+    });
     refresh();
 }
 

@@ -76,6 +76,10 @@ private:
     void CmdExit_Click();
 
     bool audioButtonsHidden() const;
+    /// Runs a handler's modal window. While it is open, this window coming to the front
+    /// must not refresh: the handler sets the position itself when the modal has gone.
+    template <typename Show>
+    void runModal(Show&& show);
     QPushButton* addButton(const QString& name, const QString& caption, const QString& tooltip);
 
     AppContext m_context;
@@ -84,6 +88,7 @@ private:
     HintPosition m_hint;
     bool m_loaded = false;
     bool m_applyingSize = false;
+    int m_modalDepth = 0; ///< windows opened modally from a handler that is still running
 
     QFrame* m_shape1 = nullptr;
     QFrame* m_shape2 = nullptr;

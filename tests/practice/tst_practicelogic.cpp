@@ -196,7 +196,7 @@ private Q_SLOTS:
                                     "Section3Correct = 0Incorrect = 4\r\n"
                                     "Section4Correct = 1Incorrect = 0\r\n";
         QCOMPARE(practiceResultFileBytes(QStringLiteral("13/12/26"), tally), expected);
-        QCOMPARE(practiceResultFileBytes(QStringLiteral("13.déc.26"), PracticeTally{}).left(24),
+        QCOMPARE(practiceResultFileBytes(QStringLiteral("13.déc.26"), PracticeTally{}).left(26),
                  QByteArray("Practice test on 13.d\xe9" "c.26"));
         QCOMPARE(practiceResultFileName(QStringLiteral("131226")), QStringLiteral("prac_result131226.txt"));
     }
