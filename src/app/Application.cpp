@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "practice/FrmExplain.h"
+#include "practice/FrmPracQuest.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -10,7 +12,10 @@ Application::Application(Services services, const ContentTables& tables, const S
 {
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    delete m_practice.data();
+}
 
 QWidget* Application::mainMenu()
 {
@@ -31,15 +36,33 @@ void Application::hideMainMenu()
         m_mainMenu->hide();
 }
 
-void Application::openPractice(int /*flag*/, int /*firstNumber*/)
+void Application::openPractice(int flag, int firstNumber)
 {
-    sayNotAvailableYet(QStringLiteral("The practice questions window"));
+    if (!m_practice)
+        m_practice = new FrmPracQuest(m_context);
+    m_practice->set_flag(std::int16_t(flag));
+    m_practice->set_index(std::int16_t(firstNumber));
+    m_practice->load();
+    m_practice->applySizeRule();
+    m_practice->show();
+    m_practice->raise();
+    m_practice->activateWindow();
+    m_practice->refresh();
+    hideMainMenu();
 }
 
-void Application::showExplanation(QWidget* /*parent*/, int /*questionIndex*/, const QString& /*explanation*/,
-                                  int /*rightFlag*/, int /*page*/)
+void Application::showExplanation(QWidget* parent, int questionIndex, const QString& explanation, int rightFlag,
+                                  int page)
 {
-    sayNotAvailableYet(QStringLiteral("The explanation window"));
+    if (!m_explain)
+        m_explain = std::make_unique<FrmExplain>(m_context);
+    m_explain->set_index(std::int16_t(questionIndex));
+    m_explain->setExplanation(explanation, std::int16_t(rightFlag), std::int16_t(page));
+    // Parented only while it is open, so it stays over its caller, which may unload later.
+    const Qt::WindowFlags flags = m_explain->windowFlags();
+    m_explain->setParent(parent, flags);
+    m_explain->exec();
+    m_explain->setParent(nullptr, flags);
 }
 
 void Application::openSampleTest()
@@ -73,6 +96,8 @@ QWidget* Application::currentWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    if (m_practice && m_practice->isVisible())
+        return m_practice.data();
     return m_mainMenu && m_mainMenu->isVisible() ? m_mainMenu.get() : nullptr;
 }
 

@@ -2,9 +2,13 @@
 
 #include "session/AppContext.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class frmMain;
+class FrmPracQuest;
+class FrmExplain;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
@@ -36,4 +40,7 @@ private:
 
     AppContext m_context;
     std::unique_ptr<frmMain> m_mainMenu;
+    // The practice window unloads itself at its close box; the next opening makes a new one.
+    QPointer<FrmPracQuest> m_practice;
+    std::unique_ptr<FrmExplain> m_explain;
 };

@@ -4,6 +4,7 @@
 #include "core/ErrorTrap.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -148,13 +149,32 @@ void frmMain::closeEvent(QCloseEvent* event)
     m_context.services.programEnd->endNow(0);
 }
 
+bool frmMain::questionsLoaded(int first, int last)
+{
+    if (first <= last)
+        return true;
+    // Missing banks, or a content password that decrypts nothing, leave the range empty.
+    m_context.services.messageBoxes->tell(
+        joinLines({QStringLiteral("No practice questions are loaded for this section."),
+                   QStringLiteral("The question files testQ1.etf to testQ4.etf were looked for in this folder:"),
+                   QDir::toNativeSeparators(m_context.settings.home_path),
+                   QStringLiteral("Check that the files are there and that the settings file ctinit.ini names the "
+                                  "right folder and content password.")}),
+        QStringLiteral("Warning - No questions loaded"), MsgIcon::Exclamation);
+    return false;
+}
+
 void frmMain::CmdPractice_Click()
 {
+    if (!questionsLoaded(0, m_context.tables.PartStart4 - 1))
+        return;
     m_context.windows.openPractice(0, 1);
 }
 
 void frmMain::CmdNonPrac_Click()
 {
+    if (!questionsLoaded(m_context.tables.PartStart4, int(m_context.tables.Questions.size()) - 2))
+        return;
     m_context.services.messageBoxes->tell(
         joinLines({QStringLiteral("Information - You will not be tested in this section!"),
                    QStringLiteral("This section is purely for education, general knowledge and research purpose about "

@@ -28,6 +28,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// True when the question range from `first` to `last` holds a question; otherwise
+    /// says plainly that none are loaded and where they were looked for.
+    bool questionsLoaded(int first, int last);
     void CmdPractice_Click();
     void CmdNonPrac_Click();
     void CmdSample_Click();

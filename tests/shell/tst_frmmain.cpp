@@ -30,6 +30,7 @@ private Q_SLOTS:
     void init()
     {
         m_fakes = new FakeServices;
+        m_tables.Questions = QVector<QuestionRecord>(51); // 42 testable, 8 non-testable and the spare entry
         m_tables.PartStart4 = 42;
         m_windows.calls.clear();
         m_menu = new frmMain(AppContext{m_fakes->services(), m_tables, m_settings, m_state, m_windows});
@@ -167,6 +168,33 @@ private Q_SLOTS:
             m_fakes->messageBoxes->expect(firstTitle, MsgAnswer::Ok);
         button(name)->click();
         QCOMPARE(m_windows.calls, QStringList{call});
+    }
+
+    void emptyBanksSayWhereTheyWereLookedFor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("partStart4");
+        QTest::newRow("practice, nothing loaded") << "CmdPractice" << 1 << 0;
+        QTest::newRow("non-testable, nothing loaded") << "CmdNonPrac" << 1 << 0;
+        QTest::newRow("non-testable, only testable banks") << "CmdNonPrac" << 11 << 10;
+    }
+
+    void emptyBanksSayWhereTheyWereLookedFor()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, questions);
+        QFETCH(int, partStart4);
+        m_tables.Questions = QVector<QuestionRecord>(questions);
+        m_tables.PartStart4 = std::int16_t(partStart4);
+        m_settings.home_path = QStringLiteral("/srv/tarvelo-home");
+        m_fakes->messageBoxes->expect(QStringLiteral("Warning - No questions loaded"), MsgAnswer::Ok);
+        button(name)->click();
+        QVERIFY(m_windows.calls.isEmpty());
+        QVERIFY(m_menu->isVisible());
+        const MessageBoxRequest& box = m_fakes->messageBoxes->answered().at(0).request;
+        QVERIFY2(box.text.contains(QStringLiteral("\r\n/srv/tarvelo-home\r\n")), qPrintable(box.text));
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
     }
 
     void sampleTestClearsTheLastAnswersFirst()

@@ -1,0 +1,95 @@
+#include "practice/FrmExplain.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("FrmExplain"));
+    setWindowTitle(QStringLiteral("TarVELO(TM) - Explanation "));
+
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setWordWrap(true);
+    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ExplanationArea"));
+    scroll->setWidget(m_label1);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+
+    m_command1 = new QPushButton(QStringLiteral("Hints"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setToolTip(QStringLiteral("Connected to relevant sections in the official study booklet"));
+    m_command1->setAccessibleName(QStringLiteral("Hints"));
+    m_command1->setAccessibleDescription(m_command1->toolTip());
+    m_cmdExit = new QPushButton(QStringLiteral("Return"), this);
+    m_cmdExit->setObjectName(QStringLiteral("CmdExit"));
+    m_cmdExit->setToolTip(QStringLiteral("Return to practice question"));
+    m_cmdExit->setAccessibleName(QStringLiteral("Return"));
+    m_cmdExit->setAccessibleDescription(m_cmdExit->toolTip());
+    m_cmdExit->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_command1);
+    buttons->addWidget(m_cmdExit);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(24, 22, 24, 18);
+    page->setSpacing(16);
+    page->addWidget(scroll, 1);
+    page->addLayout(buttons);
+
+    connect(m_command1, &QPushButton::clicked, this, &FrmExplain::Command1_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    resize(580, 320);
+}
+
+QString FrmExplain::composeExplanation(const QString& explanation, std::int16_t rightFlag, std::int16_t page)
+{
+    const QString verdict =
+        rightFlag == 1 ? QStringLiteral("Your answer was CORRECT! ") : QStringLiteral("Your answer was INCORRECT! ");
+    return verdict + explanation + QStringLiteral(" ")
+        + QStringLiteral("Further information and explanation can be found in page ") + QString::number(page)
+        + QStringLiteral(" of the official booklet.");
+}
+
+void FrmExplain::set_index(std::int16_t index)
+{
+    m_index = index;
+}
+
+void FrmExplain::setExplanation(const QString& explanation, std::int16_t rightFlag, std::int16_t page)
+{
+    m_text = composeExplanation(explanation, rightFlag, page);
+    m_label1->setText(m_text);
+    m_label1->setAccessibleName(m_text);
+}
+
+void FrmExplain::showEvent(QShowEvent* event)
+{
+    m_label1->setText(m_text);
+    QDialog::showEvent(event);
+}
+
+void FrmExplain::Command1_Click()
+{
+    const auto& index = m_context.tables.BookletIndex;
+    HintPosition hint;
+    if (m_index >= 0 && m_index < index.size()) {
+        const BookletIndexRecord& entry = index.at(m_index);
+        hint = HintPosition{entry.Page, entry.HintPos1, entry.HintPos2, entry.HintPos3, entry.HintPos4};
+    }
+    m_context.windows.showBookletHint(this, hint);
+}
+
+void FrmExplain::done(int result)
+{
+    // Unloading lets go of this window's booklet viewer.
+    m_context.windows.releaseBookletViewer(this);
+    QDialog::done(result);
+}

@@ -1,0 +1,600 @@
+#include "practice/FrmPracQuest.h"
+
+#include "core/ErrorTrap.h"
+#include "core/PlayWave.h"
+#include "practice/AnswerOption.h"
+#include "practice/ClickableLabel.h"
+#include "practice/FrmPracResult.h"
+#include "practice/PracticeAnswers.h"
+#include "practice/PracticeResult.h"
+#include "practice/PracticeWindowSize.h"
+#include "practice/SpeakerIcon.h"
+#include "practice/frmAns.h"
+#include "practice/frmGoto.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <vector>
+
+#ifdef TARVELO_HAS_FORM_LAYOUT
+#include "layout/Form_ControlPos.h"
+
+// The controls follow the window through the program's proportional layout, which
+// listens to the window's resize events itself.
+class FrmPracQuest::Layout {
+public:
+    void Init(QWidget* frm) { m_positions.Init(frm); }
+    void Add(QWidget* ctl, int left, int top, int width, int height, bool fontSize)
+    {
+        m_positions.Add(ctl, left, top, width, height, fontSize);
+    }
+    void follow(QSize) {}
+
+private:
+    Form_ControlPos m_positions;
+};
+#else
+// Stand-in until the layout subsystem is part of the build: the same four ways of
+// following the window (0 fixed, 1 by the full change, 2 in proportion, 3 by half the
+// change), always computed from the geometry a control had when it was added.
+class FrmPracQuest::Layout {
+public:
+    void Init(QWidget* frm) { m_base = frm->size(); }
+    void Add(QWidget* ctl, int left, int top, int width, int height, bool /*fontSize*/)
+    {
+        m_entries.push_back({ctl, ctl->geometry(), left, top, width, height});
+    }
+    void follow(QSize now)
+    {
+        if (m_base.isEmpty() || now.isEmpty())
+            return;
+        const int dW = now.width() - m_base.width();
+        const int dH = now.height() - m_base.height();
+        const double rW = double(now.width()) / m_base.width();
+        const double rH = double(now.height()) / m_base.height();
+        const int hW = int(roundHalfToEven(dW / 2.0));
+        const int hH = int(roundHalfToEven(dH / 2.0));
+        auto moved = [](int value, int mode, int change, double ratio, int half) {
+            switch (mode) {
+            case 1: return value + change;
+            case 2: return int(roundHalfToEven(value * ratio));
+            case 3: return value + half;
+            default: return value;
+            }
+        };
+        for (const Entry& entry : m_entries) {
+            const QRect& base = entry.base;
+            const int width = std::max(0, moved(base.width(), entry.width, dW, rW, hW));
+            const int height = std::max(0, moved(base.height(), entry.height, dH, rH, hH));
+            entry.control->setGeometry(moved(base.left(), entry.left, dW, rW, hW),
+                                       moved(base.top(), entry.top, dH, rH, hH), width, height);
+        }
+    }
+
+private:
+    struct Entry {
+        QWidget* control;
+        QRect base;
+        int left, top, width, height;
+    };
+    QSize m_base;
+    std::vector<Entry> m_entries;
+};
+#endif
+
+namespace {
+
+// The size the controls are placed for; the window is then brought to the size its
+// screen calls for, and the controls follow.
+constexpr int BaseWidth = 800;
+constexpr int BaseHeight = 540;
+
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+bool isNotApplicable(const QString& answer)
+{
+    return answer == QLatin1String("N/A") || answer == QLatin1String("n/a");
+}
+
+QString audioPath(const Settings& settings, const QString& name)
+{
+    return settings.home_path + QStringLiteral("/Audio/") + name;
+}
+
+} // namespace
+
+FrmPracQuest::FrmPracQuest(const AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_layout(std::make_unique<Layout>())
+{
+    setObjectName(QStringLiteral("FrmPracQuest"));
+    setWindowTitle(QStringLiteral("TarVELO(TM) - Practice Question"));
+    setAttribute(Qt::WA_DeleteOnClose); // the close box unloads it; the next opening loads afresh
+    setMouseTracking(true);
+    buildControls();
+    resize(BaseWidth, BaseHeight);
+}
+
+FrmPracQuest::~FrmPracQuest() = default;
+
+QPushButton* FrmPracQuest::addButton(const QString& name, const QString& caption, const QString& tooltip)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(withoutAccessKey(caption));
+    button->setAccessibleDescription(tooltip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void FrmPracQuest::buildControls()
+{
+    auto band = [this](const QString& name, QRect geometry) {
+        auto* frame = new QFrame(this);
+        frame->setObjectName(name);
+        frame->setGeometry(geometry);
+        frame->lower();
+        return frame;
+    };
+    m_shape1 = band(QStringLiteral("Shape1"), {0, 0, BaseWidth, 12});
+    m_shape2 = band(QStringLiteral("Shape2"), {0, 12, BaseWidth, 4});
+    m_shape3 = band(QStringLiteral("Shape3"), {0, 462, BaseWidth, 78});
+
+    m_lblHeader = new QLabel(QStringLiteral("Practice Question"), this);
+    m_lblHeader->setObjectName(QStringLiteral("LblHeader"));
+    m_lblHeader->setAlignment(Qt::AlignCenter);
+    m_lblHeader->setGeometry(200, 22, 400, 34);
+
+    m_lblSubHeader = new QLabel(this);
+    m_lblSubHeader->setObjectName(QStringLiteral("LblSubHeader"));
+    m_lblSubHeader->setAlignment(Qt::AlignCenter);
+    m_lblSubHeader->setGeometry(100, 58, 600, 24);
+
+    m_cmdTopic1 = addButton(QStringLiteral("CmdTopic1"), QStringLiteral("Australia and its people"),
+                            QStringLiteral("Testable section 1"));
+    m_cmdTopic2 = addButton(QStringLiteral("CmdTopic2"), QStringLiteral("Australia's democratic beliefs"),
+                            QStringLiteral("Testable section 2"));
+    m_cmdTopic3 = addButton(QStringLiteral("CmdTopic3"), QStringLiteral("Government and the laws in Australia"),
+                            QStringLiteral("Testable section 3"));
+    m_cmdNonTest = addButton(QStringLiteral("CmdNonTest"), QStringLiteral("Non-testable Sections"),
+                             QStringLiteral("Non-testable section - about Australia geography and history"));
+    m_cmdTopic1->setGeometry(16, 98, 244, 40);
+    m_cmdTopic2->setGeometry(16, 146, 244, 40);
+    m_cmdTopic3->setGeometry(16, 194, 244, 40);
+    m_cmdNonTest->setGeometry(16, 252, 244, 40);
+
+    m_lblQuest = new ClickableLabel(this);
+    m_lblQuest->setObjectName(QStringLiteral("LblQuest"));
+    m_lblQuest->setToolTip(QStringLiteral("Click HERE to jump to other question!"));
+    m_lblQuest->setAccessibleDescription(m_lblQuest->toolTip());
+    m_lblQuest->setGeometry(320, 92, 300, 30);
+
+    m_label4 = new QLabel(this);
+    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_label4->setToolTip(QStringLiteral("Practice Questions from Citizenship test booklet"));
+    m_label4->setWordWrap(true);
+    m_label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label4->setGeometry(320, 128, 462, 102);
+
+    m_optionGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new AnswerOption(this);
+        option->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        option->setToolTip(QStringLiteral("Select answer %1").arg(i + 1));
+        option->setAccessibleDescription(option->toolTip());
+        option->setGeometry(320, 238 + 56 * i, 462, 48);
+        m_optionGroup->addButton(option, i);
+        m_option1[std::size_t(i)] = option;
+    }
+    connect(m_optionGroup, &QButtonGroup::idClicked, this, &FrmPracQuest::optionChosen);
+
+    const QStringList soundTips{QStringLiteral("Play Audio Question"), QStringLiteral("Play first audio answer"),
+                                QStringLiteral("Play second audio answer"), QStringLiteral("Play third audio answer")};
+    const QIcon speaker = speakerIcon();
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("CmdSnd%1").arg(i + 1));
+        button->setToolTip(soundTips.at(i));
+        button->setAccessibleName(soundTips.at(i));
+        button->setIcon(speaker);
+        button->setIconSize(QSize(24, 24));
+        button->setAutoRaise(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setGeometry(274, i == 0 ? 128 : 244 + 56 * (i - 1), 36, 36);
+        connect(button, &QToolButton::clicked, this, [this, i] { CmdSnd_Click(i); });
+        m_cmdSnd[std::size_t(i)] = button;
+    }
+
+    m_cmdPrev = addButton(QStringLiteral("CmdPrev"), QStringLiteral("< &Prev"),
+                          QStringLiteral("Previous question and multiple choice answers"));
+    m_cmdReturn = addButton(QStringLiteral("CmdReturn"), QStringLiteral("&Return Menu"),
+                            QStringLiteral("Return to main menu display"));
+    m_cmdHints = addButton(QStringLiteral("CmdHints"), QStringLiteral("H&ints"),
+                           QStringLiteral("Open and jump to the relevant highlighted sections in the official booklet"));
+    m_cmdCheckAns = addButton(QStringLiteral("CmdCheckAns"), QStringLiteral("Answer"),
+                              QStringLiteral("Check wether selected answer is correct"));
+    m_cmdResult = addButton(QStringLiteral("CmdResult"), QStringLiteral("Result"),
+                            QStringLiteral("Jump to the last question and display result when confirmed"));
+    m_cmdExit = addButton(QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit Program"));
+    m_cmdNext = addButton(QStringLiteral("CmdNext"), QStringLiteral("&Next >"),
+                          QStringLiteral("Next question and multiple choice answers"));
+    m_cmdPrev->setGeometry(16, 482, 100, 38);
+    m_cmdReturn->setGeometry(124, 482, 124, 38);
+    m_cmdHints->setGeometry(272, 482, 80, 38);
+    m_cmdCheckAns->setGeometry(360, 482, 80, 38);
+    m_cmdResult->setGeometry(448, 482, 80, 38);
+    m_cmdExit->setGeometry(552, 482, 96, 38);
+    m_cmdNext->setGeometry(656, 482, 128, 38);
+
+    connect(m_cmdNext, &QPushButton::clicked, this, &FrmPracQuest::ClickCmdNext);
+    connect(m_cmdPrev, &QPushButton::clicked, this, &FrmPracQuest::CmdPrev_Click);
+    connect(m_cmdTopic1, &QPushButton::clicked, this, [this] { CmdTopic_Click(0); });
+    connect(m_cmdTopic2, &QPushButton::clicked, this, [this] { CmdTopic_Click(m_context.tables.PartStart2); });
+    connect(m_cmdTopic3, &QPushButton::clicked, this, [this] { CmdTopic_Click(m_context.tables.PartStart3); });
+    connect(m_cmdNonTest, &QPushButton::clicked, this, &FrmPracQuest::CmdNonTest_Click);
+    connect(m_cmdResult, &QPushButton::clicked, this, &FrmPracQuest::CmdResult_Click);
+    connect(m_cmdCheckAns, &QPushButton::clicked, this, &FrmPracQuest::CmdCheckAns_Click);
+    connect(m_cmdHints, &QPushButton::clicked, this, &FrmPracQuest::ClickHints);
+    connect(m_lblQuest, &ClickableLabel::clicked, this, &FrmPracQuest::LblQuest_Click);
+    connect(m_cmdReturn, &QPushButton::clicked, this, &FrmPracQuest::CmdReturn_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &FrmPracQuest::CmdExit_Click);
+
+    // Keyboard order: the options and the answer check first, then moving about.
+    QList<QWidget*> order{m_option1[0], m_option1[1], m_option1[2], m_cmdCheckAns, m_cmdNext, m_cmdPrev,
+                          m_cmdHints, m_cmdResult, m_cmdSnd[0], m_cmdSnd[1], m_cmdSnd[2], m_cmdSnd[3],
+                          m_lblQuest, m_cmdTopic1, m_cmdTopic2, m_cmdTopic3, m_cmdNonTest, m_cmdReturn, m_cmdExit};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+// The controls that follow the window when it is resized, and how: left, top, width,
+// height (0 fixed, 1 by the full change, 2 in proportion, 3 by half the change).
+void FrmPracQuest::registerLayout()
+{
+    Layout& layout = *m_layout;
+    layout.Init(this);
+    layout.Add(m_lblHeader, 3, 0, 0, 0, false);
+    layout.Add(m_lblSubHeader, 3, 0, 0, 0, false);
+    layout.Add(m_lblQuest, 2, 2, 2, 2, false);
+    layout.Add(m_label4, 2, 2, 2, 2, false);
+    for (AnswerOption* option : m_option1)
+        layout.Add(option, 2, 2, 2, 2, false);
+    for (QToolButton* button : m_cmdSnd)
+        layout.Add(button, 2, 2, 0, 0, false);
+    layout.Add(m_cmdPrev, 0, 1, 0, 0, false);
+    layout.Add(m_cmdNext, 1, 1, 0, 0, false);
+    layout.Add(m_shape3, 0, 1, 0, 0, false);
+    layout.Add(m_cmdReturn, 0, 1, 0, 0, false);
+    layout.Add(m_cmdExit, 1, 1, 0, 0, false);
+    layout.Add(m_cmdHints, 3, 1, 0, 0, false);
+    layout.Add(m_cmdCheckAns, 3, 1, 0, 0, false);
+    layout.Add(m_cmdResult, 3, 1, 0, 0, false);
+}
+
+void FrmPracQuest::set_index(std::int16_t number)
+{
+    m_curIndex = number - 1;
+}
+
+void FrmPracQuest::set_flag(std::int16_t flag)
+{
+    m_mode = flag;
+}
+
+std::int16_t FrmPracQuest::Get_index() const
+{
+    return std::int16_t(m_curIndex);
+}
+
+std::int16_t FrmPracQuest::get_mode() const
+{
+    return std::int16_t(m_mode);
+}
+
+int FrmPracQuest::lastIndex() const
+{
+    return practiceLastIndex(m_context.tables, m_mode);
+}
+
+bool FrmPracQuest::audioButtonsHidden() const
+{
+    return m_context.settings.audio == QLatin1String("false");
+}
+
+void FrmPracQuest::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (audioButtonsHidden()) {
+        for (QToolButton* button : m_cmdSnd)
+            button->hide();
+    }
+    registerLayout();
+    growPracticeAnswers(m_context.state.PracticeAnswers, m_context.tables);
+    if (m_curIndex >= 0 && m_curIndex < m_context.state.PracticeAnswers.size())
+        m_context.state.PracticeAnswers[m_curIndex].Part = GetPartNo(m_context.tables, m_curIndex);
+}
+
+void FrmPracQuest::applySizeRule()
+{
+    const QSize screen = m_context.services.screen->screenSize();
+    const QSize wanted = twipsToPixels(practiceWindowSizeTwips(screen * 15));
+    m_applyingSize = true;
+    resize(wanted);
+    m_applyingSize = false;
+    for (QFrame* shape : {m_shape1, m_shape2, m_shape3})
+        shape->resize(screen.width(), shape->height());
+    if (!isVisible())
+        move(std::max(0, (screen.width() - wanted.width()) / 2), std::max(0, (screen.height() - wanted.height()) / 2));
+}
+
+void FrmPracQuest::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The window keeps the size its screen calls for; minimised and maximised windows
+    // are left as the user made them.
+    if (m_loaded && !m_applyingSize && windowState() == Qt::WindowNoState && isVisible()) {
+        const QSize screen = m_context.services.screen->screenSize();
+        if (size() != twipsToPixels(practiceWindowSizeTwips(screen * 15))) {
+            applySizeRule();
+            return;
+        }
+    }
+    m_layout->follow(size());
+    for (QFrame* shape : {m_shape1, m_shape2, m_shape3})
+        shape->resize(std::max(width(), m_context.services.screen->screenSize().width()), shape->height());
+}
+
+template <typename Show>
+void FrmPracQuest::runModal(Show&& show)
+{
+    ++m_modalDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_modalDepth};
+    show();
+}
+
+bool FrmPracQuest::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_loaded && m_modalDepth == 0)
+        refresh();
+    return QWidget::event(event);
+}
+
+void FrmPracQuest::mouseMoveEvent(QMouseEvent* event)
+{
+    // Over the window's background the question label loses its highlight.
+    m_lblQuest->setHot(false);
+    QWidget::mouseMoveEvent(event);
+}
+
+void FrmPracQuest::refresh()
+{
+    // The index only leaves the table through a caller's mistake; never read past it.
+    const int last = std::max(0, lastQuestionIndex(m_context.tables));
+    m_curIndex = std::clamp(m_curIndex, 0, last);
+    ShowQuestion();
+    RestoreAnswer();
+    LoadHintPos();
+}
+
+void FrmPracQuest::ShowQuestion()
+{
+    const QuestionRecord& question = m_context.tables.Questions.at(m_curIndex);
+    const QString caption = QStringLiteral("Question ") + QString::number(m_curIndex + 1);
+    m_lblQuest->setText(caption);
+    m_lblQuest->setAccessibleName(caption);
+    m_label4->setText(question.Question);
+    m_label4->setAccessibleName(question.Question);
+    m_lblSubHeader->setText(question.PartTitle);
+    m_option1[0]->setText(question.Answer1);
+    m_option1[0]->setAccessibleName(question.Answer1);
+    m_option1[1]->setText(question.Answer2);
+    m_option1[1]->setAccessibleName(question.Answer2);
+    if (!isNotApplicable(question.Answer3)) {
+        m_option1[2]->setVisible(true);
+        if (!audioButtonsHidden())
+            m_cmdSnd[3]->setVisible(true);
+        m_option1[2]->setText(question.Answer3);
+        m_option1[2]->setAccessibleName(question.Answer3);
+    } else {
+        m_option1[2]->setVisible(false);
+        m_cmdSnd[3]->setVisible(false);
+    }
+}
+
+void FrmPracQuest::RestoreAnswer()
+{
+    auto& answers = m_context.state.PracticeAnswers;
+    if (m_curIndex >= answers.size())
+        growPracticeAnswers(answers, m_context.tables);
+    const int chosen = answers.at(m_curIndex).Chosen;
+    if (chosen >= 0 && chosen <= 2) {
+        AnswerOption* option = m_option1[std::size_t(chosen)];
+        if (!option->isChecked()) {
+            option->setChecked(true);
+            optionChosen(chosen); // a changed selection counts like the user's click
+        }
+    }
+    refreshPracticeEntry(answers, m_context.tables, m_curIndex);
+}
+
+void FrmPracQuest::LoadHintPos()
+{
+    const auto& index = m_context.tables.BookletIndex;
+    if (m_curIndex < 0 || m_curIndex >= index.size()) {
+        m_hint = HintPosition{};
+        return;
+    }
+    const BookletIndexRecord& entry = index.at(m_curIndex);
+    m_hint = HintPosition{entry.Page, entry.HintPos1, entry.HintPos2, entry.HintPos3, entry.HintPos4};
+}
+
+void FrmPracQuest::optionChosen(int option)
+{
+    recordPracticeChoice(m_context.state.PracticeAnswers, m_context.tables, m_curIndex, option);
+    m_cmdNext->setFocus();
+}
+
+void FrmPracQuest::ClickCmdNext()
+{
+    runTrapped(m_context.services, QStringLiteral("CmdNext"), [this] { nextHandling(); });
+}
+
+void FrmPracQuest::nextHandling()
+{
+    const int last = lastIndex();
+    if (m_curIndex < last) {
+        ++m_curIndex;
+    } else {
+        const MsgAnswer answer = m_context.services.messageBoxes->ask(
+            {joinLines({QStringLiteral("You have finish practice question. "),
+                        QStringLiteral("Do you want to see the results and start again?"),
+                        QStringLiteral("Click YES to see result and NO to continue with the practice question.")}),
+             QStringLiteral("Finish - Goto Result!"), MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No});
+        if (answer == MsgAnswer::Yes) {
+            showResult();
+            m_curIndex = m_mode == 0 ? 0 : m_context.tables.PartStart4;
+        } else {
+            m_curIndex = last;
+        }
+    }
+    refresh();
+}
+
+void FrmPracQuest::showResult()
+{
+    runModal([this] {
+        FrmPracResult result(m_context, *this);
+        result.exec();
+    });
+}
+
+void FrmPracQuest::CmdPrev_Click()
+{
+    m_curIndex -= 1;
+    if (m_curIndex < 1)
+        m_curIndex = 0;
+    refresh();
+}
+
+void FrmPracQuest::CmdTopic_Click(int firstIndex)
+{
+    m_mode = 0;
+    m_curIndex = firstIndex - 1;
+    ClickCmdNext();
+}
+
+void FrmPracQuest::CmdNonTest_Click()
+{
+    if (m_mode != 0) {
+        m_curIndex = m_context.tables.PartStart4 - 1;
+        ClickCmdNext();
+        return;
+    }
+    const MsgAnswer answer = m_context.services.messageBoxes->ask(
+        {joinLines({QStringLiteral("You have finished the practice questions for testable section. "),
+                    QStringLiteral("1) Click YES to see the results and start again."),
+                    QStringLiteral("2) Click NO to continue with Non-testable section."),
+                    QStringLiteral("3) Click CANCEL to remain at this question.")}),
+         QStringLiteral("Finished - Goto Result!"), MsgButtons::YesNoCancel, MsgIcon::Exclamation, MsgAnswer::No});
+    if (answer == MsgAnswer::Yes) {
+        showResult();
+        m_curIndex = 0;
+        refresh();
+    } else if (answer == MsgAnswer::No) {
+        m_curIndex = m_context.tables.PartStart4 - 1;
+        m_mode = 1;
+        ClickCmdNext();
+    } else {
+        m_mode = 0;
+    }
+}
+
+void FrmPracQuest::CmdResult_Click()
+{
+    m_curIndex = lastIndex();
+    ClickCmdNext();
+}
+
+void FrmPracQuest::CmdCheckAns_Click()
+{
+    bool right = false;
+    const bool checked = runTrapped(m_context.services, QStringLiteral("CmdCheckAns"), [this, &right] {
+        const QuestionRecord& question = m_context.tables.Questions.at(m_curIndex);
+        right = m_context.state.PracticeAnswers.at(m_curIndex).Correct == 1;
+        const QString sound =
+            audioPath(m_context.settings, right ? QStringLiteral("chimes.wav") : QStringLiteral("chord.wav"));
+        runModal([&] { LoadAns(m_context, this, right, sound, question.Explanation, question.PageNo, m_curIndex); });
+    });
+    // A right answer moves on by itself; a wrong one stays for another try.
+    if (checked && right)
+        ClickCmdNext();
+    else
+        refresh();
+}
+
+void FrmPracQuest::CmdSnd_Click(int which)
+{
+    const auto& audio = m_context.tables.AudioIndex;
+    if (m_curIndex < 0 || m_curIndex >= audio.size() - 1) {
+        // The sound file list is only loaded when the audio setting is exactly "true".
+        m_context.services.messageBoxes->tell(
+            joinLines({QStringLiteral("Read-aloud is not available, because the list of sound files was not loaded."),
+                       QStringLiteral("To use read-aloud, set audio=true in the settings file ctinit.ini.")}),
+            QStringLiteral("Information - Read-aloud not available"), MsgIcon::Information);
+        return;
+    }
+    const AudioIndexRecord& entry = audio.at(m_curIndex);
+    const QString names[] = {entry.QuestionWav, entry.Answer1Wav, entry.Answer2Wav, entry.Answer3Wav};
+    playReadAloud(m_context.services, audioPath(m_context.settings, names[which]));
+}
+
+void FrmPracQuest::ClickHints()
+{
+    m_context.windows.showBookletHint(this, m_hint);
+}
+
+void FrmPracQuest::LblQuest_Click()
+{
+    m_lblQuest->setHot(false);
+    runModal([this] {
+        frmGoto jump(m_context, *this);
+        jump.exec();
+    });
+    refresh();
+}
+
+void FrmPracQuest::CmdReturn_Click()
+{
+    hide();
+    m_context.windows.showMainMenu();
+}
+
+void FrmPracQuest::CmdExit_Click()
+{
+    const MsgAnswer answer = m_context.services.messageBoxes->ask({QStringLiteral("Are sure you want to Exit NOW?"),
+                                                                   QStringLiteral("Exit"), MsgButtons::YesNo,
+                                                                   MsgIcon::Question, std::nullopt});
+    if (answer == MsgAnswer::Yes)
+        m_context.services.programEnd->endNow(0);
+}
+
+void FrmPracQuest::closeEvent(QCloseEvent* event)
+{
+    hide();
+    m_context.windows.showMainMenu();
+    event->accept();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "session/AppContext.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class AnswerOption;
+class ClickableLabel;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+/// The practice window: one question at a time with its two or three options, the
+/// right/wrong check, read-aloud, booklet hints, the jump to a question and, at the end
+/// of a range, the result. Mode 0 covers the testable section, any other mode the whole
+/// bank. Every pick is kept in the shared practice answer table.
+class FrmPracQuest : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmPracQuest(const AppContext& context, QWidget* parent = nullptr);
+    ~FrmPracQuest() override;
+
+    /// The question number to show, counted from 1 (the index becomes number - 1).
+    void set_index(std::int16_t number);
+    void set_flag(std::int16_t flag);
+    /// The index of the question on display, counted from 0.
+    std::int16_t Get_index() const;
+    std::int16_t get_mode() const;
+    void ClickCmdNext();
+    void ClickHints();
+
+    /// The load steps, run once per loading before the window is first shown: the
+    /// read-aloud buttons, the proportional layout, the answer table and the current entry.
+    void load();
+    bool isLoaded() const { return m_loaded; }
+
+    /// Gives the window its size for the screen and centres it there.
+    void applySizeRule();
+
+    /// The last index of the current range.
+    int lastIndex() const;
+
+    /// Shows the question at the current index with its stored answer and hint.
+    void refresh();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildControls();
+    void registerLayout();
+    void ShowQuestion();
+    void RestoreAnswer();
+    void LoadHintPos();
+    void optionChosen(int option);
+    void nextHandling();
+    void showResult();
+
+    void CmdPrev_Click();
+    void CmdTopic_Click(int firstIndex);
+    void CmdNonTest_Click();
+    void CmdResult_Click();
+    void CmdCheckAns_Click();
+    void CmdSnd_Click(int which);
+    void LblQuest_Click();
+    void CmdReturn_Click();
+    void CmdExit_Click();
+
+    bool audioButtonsHidden() const;
+    /// Runs a handler's modal window. While it is open, this window coming to the front
+    /// must not refresh: the handler sets the position itself when the modal has gone.
+    template <typename Show>
+    void runModal(Show&& show);
+    QPushButton* addButton(const QString& name, const QString& caption, const QString& tooltip);
+
+    AppContext m_context;
+    int m_curIndex = 0;
+    int m_mode = 0;
+    HintPosition m_hint;
+    bool m_loaded = false;
+    bool m_applyingSize = false;
+    int m_modalDepth = 0; ///< windows opened modally from a handler that is still running
+
+    QFrame* m_shape1 = nullptr;
+    QFrame* m_shape2 = nullptr;
+    QFrame* m_shape3 = nullptr;
+    QLabel* m_lblHeader = nullptr;
+    QLabel* m_lblSubHeader = nullptr;
+    ClickableLabel* m_lblQuest = nullptr;
+    QLabel* m_label4 = nullptr;
+    std::array<AnswerOption*, 3> m_option1{};
+    QButtonGroup* m_optionGroup = nullptr;
+    QPushButton* m_cmdTopic1 = nullptr;
+    QPushButton* m_cmdTopic2 = nullptr;
+    QPushButton* m_cmdTopic3 = nullptr;
+    QPushButton* m_cmdNonTest = nullptr;
+    QPushButton* m_cmdCheckAns = nullptr;
+    QPushButton* m_cmdHints = nullptr;
+    QPushButton* m_cmdPrev = nullptr;
+    QPushButton* m_cmdNext = nullptr;
+    QPushButton* m_cmdResult = nullptr;
+    QPushButton* m_cmdReturn = nullptr;
+    QPushButton* m_cmdExit = nullptr;
+    std::array<QToolButton*, 4> m_cmdSnd{};
+
+    class Layout;
+    std::unique_ptr<Layout> m_layout;
+};

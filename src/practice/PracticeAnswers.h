@@ -1,0 +1,42 @@
+#pragma once
+
+#include "content/ContentTables.h"
+#include "session/SessionState.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+/// The booklet Part a question belongs to, from its Part title: 1 to 3 for the three
+/// testable Parts (exact titles), 4 for any other title.
+std::int16_t GetPartNo(const QString& partTitle);
+
+/// The same for the question at `index` in the question table; 4 outside the table.
+std::int16_t GetPartNo(const ContentTables& tables, int index);
+
+/// The index of the last question: the question table ends with one spare entry.
+int lastQuestionIndex(const ContentTables& tables);
+
+/// The last index of a practice range: the last testable question in the testable mode
+/// (mode 0), the last question of the table in the whole-bank mode (any other mode).
+int practiceLastIndex(const ContentTables& tables, int mode);
+
+/// How many practice answer entries cover the question table: every question, the spare
+/// entry and one more, whatever the size of the banks.
+int practiceAnswerTableSize(const ContentTables& tables);
+
+/// Grows the practice answer table to cover the question table, keeping every entry.
+void growPracticeAnswers(QVector<PracticeAnswer>& answers, const ContentTables& tables);
+
+/// A fresh practice answer table covering the question table, every entry zero.
+void clearPracticeAnswers(QVector<PracticeAnswer>& answers, const ContentTables& tables);
+
+/// Records that option `option` (0 to 2; any other number counts as no valid option) is
+/// selected for the question at `index`: the choice, whether it is right and its Part.
+/// An index outside the table changes nothing.
+void recordPracticeChoice(QVector<PracticeAnswer>& answers, const ContentTables& tables, int index, int option);
+
+/// Brings the entry at `index` up to date with its stored choice: whether it is right
+/// and its Part, as when the question is shown.
+void refreshPracticeEntry(QVector<PracticeAnswer>& answers, const ContentTables& tables, int index);

@@ -1,0 +1,124 @@
+#include "practice/PracticeResult.h"
+
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cmath>
+
+int PracticeTally::totalRight() const
+{
+    return PartCounts[0] + PartCounts[1] + PartCounts[2] + PartCounts[3];
+}
+
+int PracticeTally::totalWrong() const
+{
+    return PartCounts[5] + PartCounts[6] + PartCounts[7] + PartCounts[8];
+}
+
+double PracticeTally::percentage() const
+{
+    if (AnsweredCount == 0)
+        return 0.0;
+    return double(totalRight()) / double(AnsweredCount) * 100.0;
+}
+
+int PracticeTally::roundedPercentage() const
+{
+    return int(roundHalfToEven(percentage()));
+}
+
+PracticeTally TallyAnswers(const QVector<PracticeAnswer>& answers, int upperBound)
+{
+    PracticeTally tally;
+    const int last = std::min(upperBound, int(answers.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        const PracticeAnswer& entry = answers.at(i);
+        if (entry.Part < 1 || entry.Part > 4)
+            continue;
+        if (entry.Correct == 1)
+            ++tally.PartCounts[entry.Part - 1];
+        else
+            ++tally.PartCounts[entry.Part + 4];
+        ++tally.AnsweredCount;
+    }
+    return tally;
+}
+
+double roundHalfToEven(double value)
+{
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    if (fraction < 0.5)
+        return lower;
+    if (fraction > 0.5)
+        return lower + 1.0;
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+QString shortDateText(const QDate& date)
+{
+    // The default locale is the user's own unless a test pins another.
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+std::optional<QString> resultDatePart(const QString& shortDate)
+{
+    QChar separator = QLatin1Char('-');
+    if (shortDate.contains(QLatin1Char('/')))
+        separator = QLatin1Char('/');
+    else if (shortDate.contains(QLatin1Char('.')))
+        separator = QLatin1Char('.');
+    const QStringList pieces = shortDate.split(separator);
+    if (pieces.size() < 3)
+        return std::nullopt;
+    return pieces.at(0) + pieces.at(1) + pieces.at(2);
+}
+
+QString practiceResultFileName(const QString& datePart)
+{
+    return QStringLiteral("prac_result") + datePart + QStringLiteral(".txt");
+}
+
+namespace {
+
+// A number written as a number: a blank for the sign, the digits, a blank after.
+QString asPrintedNumber(int number)
+{
+    return (number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number)) + QLatin1Char(' ');
+}
+
+} // namespace
+
+QByteArray practiceResultFileBytes(const QString& shortDate, const PracticeTally& tally)
+{
+    QStringList lines;
+    lines << QStringLiteral("Practice test on ") + shortDate;
+    lines << QStringLiteral("Correct = ") + asPrintedNumber(tally.totalRight());
+    lines << QStringLiteral("Incorrect = ") + asPrintedNumber(tally.totalWrong());
+    lines << QStringLiteral("Percentage = ") + QString::number(tally.roundedPercentage()) + QLatin1Char('%');
+    for (int part = 1; part <= 4; ++part)
+        lines << QStringLiteral("Section%1Correct = %2Incorrect = %3")
+                     .arg(part)
+                     .arg(tally.PartCounts[part - 1])
+                     .arg(tally.PartCounts[part + 4]);
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+std::optional<QString> writeResultFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}

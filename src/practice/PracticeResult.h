@@ -1,0 +1,54 @@
+#pragma once
+
+#include "session/SessionState.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+/// The counts of one practice result.
+struct PracticeTally {
+    /// Items 0 to 3: right answers in Parts 1 to 4; items 5 to 8: wrong answers in
+    /// Parts 1 to 4; items 4 and 9 are never counted.
+    std::array<std::int16_t, 10> PartCounts{};
+    std::int16_t AnsweredCount = 0;
+
+    int totalRight() const;
+    int totalWrong() const;
+    /// Right answers as a share of the answered ones, times 100; 0 when none was answered.
+    double percentage() const;
+    /// The percentage rounded to a whole number, a half going to the even neighbour.
+    int roundedPercentage() const;
+};
+
+/// Counts the entries 0 to `upperBound` of the practice answer table (the question
+/// table's upper bound): entries with a Part of 1 to 4 are answered, right or wrong by
+/// their Correct flag; the rest are skipped.
+PracticeTally TallyAnswers(const QVector<PracticeAnswer>& answers, int upperBound);
+
+/// Rounds to the nearest whole number, a value exactly halfway going to the even one.
+double roundHalfToEven(double value);
+
+/// The date in the user's short date format, as the result file and its name use it.
+QString shortDateText(const QDate& date);
+
+/// The date part of the result file name: the short date text split at "/" if it holds
+/// one, else at ".", else at "-", and its first three pieces joined. Empty when the text
+/// does not split into three pieces.
+std::optional<QString> resultDatePart(const QString& shortDate);
+
+/// The result file's name for a date part: "prac_result" + date part + ".txt".
+QString practiceResultFileName(const QString& datePart);
+
+/// The eight lines of the result file, in Latin-1 with CR LF line ends; a number written
+/// as a number carries one blank before and one after it.
+QByteArray practiceResultFileBytes(const QString& shortDate, const PracticeTally& tally);
+
+/// Writes the whole file or nothing: the earlier file of the same name stays untouched
+/// when the write fails. Returns the reason for a failure, or nothing on success.
+std::optional<QString> writeResultFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,136 @@
+#include "practice/frmAns.h"
+
+#include "core/ErrorTrap.h"
+#include "core/PlayWave.h"
+#include "core/ReadWrite.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("frmAns"));
+    setWindowTitle(QStringLiteral("TarVELO(TM) - Answers"));
+
+    m_picture1 = new QLabel(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setFixedSize(112, 112);
+    m_picture1->setAlignment(Qt::AlignCenter);
+
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setWordWrap(true);
+    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_command1 = new QPushButton(QStringLiteral("Explain"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setToolTip(QStringLiteral("Click here to give a brief explanation of this answer"));
+    m_command1->setAccessibleName(QStringLiteral("Explain"));
+    m_command1->setAccessibleDescription(m_command1->toolTip());
+    m_cmdBack = new QPushButton(QStringLiteral("Back"), this);
+    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    m_cmdBack->setToolTip(QStringLiteral("Return to Practice Question"));
+    m_cmdBack->setAccessibleName(QStringLiteral("Back"));
+    m_cmdBack->setAccessibleDescription(m_cmdBack->toolTip());
+    m_cmdBack->setDefault(true);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(20);
+    top->addWidget(m_picture1);
+    top->addWidget(m_label1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_command1);
+    buttons->addWidget(m_cmdBack);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(24, 24, 24, 18);
+    page->setSpacing(18);
+    page->addLayout(top, 1);
+    page->addLayout(buttons);
+
+    connect(m_command1, &QPushButton::clicked, this, &frmAns::Command1_Click);
+    connect(m_cmdBack, &QPushButton::clicked, this, [this] {
+        hide();
+        reject();
+    });
+    resize(460, 220);
+}
+
+void frmAns::setExplanation(const QString& explanation, std::int16_t rightFlag, std::int16_t page)
+{
+    m_explanation = explanation;
+    m_rightFlag = rightFlag;
+    m_page = page;
+}
+
+void frmAns::SetSound(const QString& path)
+{
+    m_soundPath = path;
+}
+
+bool frmAns::loadPicture(const QString& path)
+{
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return false;
+    m_picture1->setPixmap(QPixmap::fromImage(picture).scaled(m_picture1->size(), Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation));
+    return true;
+}
+
+void frmAns::setVerdict(const QString& text)
+{
+    m_label1->setText(text);
+    m_label1->setAccessibleName(text);
+    m_label1->setProperty("right", m_rightFlag == 1);
+}
+
+bool frmAns::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_soundPath.isEmpty()) {
+        // A missing sound is reported once; coming back to the front after that warning
+        // must not bring it up again.
+        if (FsoFileExists(m_soundPath)) {
+            playFeedbackSound(m_context.services, m_soundPath);
+        } else if (!m_missingSoundReported) {
+            m_missingSoundReported = true;
+            playFeedbackSound(m_context.services, m_soundPath);
+        }
+    }
+    return QDialog::event(event);
+}
+
+void frmAns::Command1_Click()
+{
+    hide();
+    m_context.windows.showExplanation(parentWidget(), m_questionIndex, m_explanation, m_rightFlag, m_page);
+    reject();
+}
+
+void LoadAns(const AppContext& context, QWidget* parent, bool isRight, const QString& soundPath,
+             const QString& explanation, std::int16_t page, int questionIndex)
+{
+    runTrapped(context.services, QStringLiteral("LoadAns"), [&] {
+        frmAns feedback(context, parent);
+        feedback.setQuestionIndex(questionIndex);
+        const QString pictureName = isRight ? QStringLiteral("greentick1.gif") : QStringLiteral("redcross1.gif");
+        feedback.setExplanation(explanation, isRight ? 1 : 0, page);
+        const QString picture = context.settings.home_path + QLatin1Char('/') + pictureName;
+        if (!feedback.loadPicture(picture)) {
+            context.services.messageBoxes->tell(
+                joinLines({QStringLiteral("This picture could not be shown:"),
+                           QDir::toNativeSeparators(QDir::cleanPath(picture)),
+                           QStringLiteral("The answer is still checked; the rest of the program works as usual.")}),
+                QStringLiteral("Warning - Picture not found"), MsgIcon::Exclamation);
+        }
+        feedback.setVerdict(isRight ? QStringLiteral("Answer is CORRECT!") : QStringLiteral("Answer is INCORRECT!"));
+        feedback.SetSound(soundPath);
+        feedback.exec();
+    });
+}

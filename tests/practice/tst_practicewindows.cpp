@@ -1,0 +1,850 @@
+#include "app/Application.h"
+#include "practice/FrmExplain.h"
+#include "practice/FrmPracQuest.h"
+#include "practice/FrmPracResult.h"
+#include "practice/frmAns.h"
+#include "practice/frmGoto.h"
+#include "support/FakeServices.h"
+#include "support/ScopedFilePermissions.h"
+#include "support/TempHome.h"
+#include "support/TestMain.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace testsupport;
+
+namespace {
+
+const QString EndOfRange = QStringLiteral("Finish - Goto Result!");
+const QString NonTestableEnd = QStringLiteral("Finished - Goto Result!");
+const QString NotAvailable = QStringLiteral("Information - Not available yet");
+const QString InputError = QStringLiteral("Warning - Input Error!");
+
+// A 1 x 1 GIF picture, enough for the feedback window to load.
+const QByteArray TinyGif = QByteArray::fromHex(
+    "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+
+int g_modalWatchdogFired = 0;
+
+/// Runs `act` on the dialog of class T as soon as it is the open modal window. A
+/// watchdog closes a dialog that no test step ever reached, so a fault fails the test
+/// instead of hanging it.
+template <typename T>
+void whenShown(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, clock] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        } else if (clock->elapsed() > 20000) {
+            poll->stop();
+            poll->deleteLater();
+            ++g_modalWatchdogFired;
+            if (QWidget* stuck = QApplication::activeModalWidget())
+                stuck->hide();
+        }
+    });
+    poll->start(1);
+}
+
+template <typename T>
+T* child(QWidget* window, const QString& name)
+{
+    T* found = window->findChild<T*>(name);
+    if (!found)
+        qWarning("no child %s", qPrintable(name));
+    return found;
+}
+
+QString labelText(QWidget* window, const QString& name)
+{
+    QLabel* label = child<QLabel>(window, name);
+    return label ? label->text() : QStringLiteral("<missing>");
+}
+
+void click(QWidget* window, const QString& name)
+{
+    QAbstractButton* button = child<QAbstractButton>(window, name);
+    QVERIFY(button);
+    button->click();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+/// A home with three questions in each Part (twelve in all), the feedback pictures and
+/// sounds, and the program's window owner around it.
+struct Practice {
+    TempHome home;
+    FakeServices fakes;
+    ContentTables tables;
+    Settings settings;
+    SessionState state;
+    std::unique_ptr<Application> app;
+
+    explicit Practice(int perPart = 3, const QString& audio = QStringLiteral("true"))
+    {
+        tables.Questions.clear();
+        const QString titles[] = {PartTitles::Part1, PartTitles::Part2, PartTitles::Part3, PartTitles::Part4};
+        for (int part = 0; part < 4; ++part) {
+            for (int i = 0; i < perPart; ++i) {
+                const int n = int(tables.Questions.size()) + 1;
+                QuestionRecord q;
+                q.QuestNo = std::int16_t(n);
+                q.Question = QStringLiteral("Question text %1?").arg(n);
+                q.Answer1 = QStringLiteral("First %1").arg(n);
+                q.Answer2 = QStringLiteral("Second %1").arg(n);
+                // The second question of each Part has two options only.
+                q.Answer3 = i == 1 ? (part % 2 ? QStringLiteral("n/a") : QStringLiteral("N/A"))
+                                   : QStringLiteral("Third %1").arg(n);
+                q.CorrectAnswer = std::int16_t(i == 1 ? 1 : (i == 0 ? 2 : 0));
+                q.PageNo = std::int16_t(10 + n);
+                q.PartTitle = titles[part];
+                q.Explanation = QStringLiteral("Because of %1.").arg(n);
+                tables.Questions.append(q);
+                tables.BookletIndex.insert(tables.BookletIndex.size() - 1,
+                                           BookletIndexRecord{q.QuestNo, q.PageNo, std::int16_t(n), std::int16_t(2 * n), 300, 40});
+                if (audio == QLatin1String("true"))
+                    tables.AudioIndex.insert(tables.AudioIndex.size() - 1,
+                                             AudioIndexRecord{q.QuestNo, QStringLiteral("q%1.wav").arg(n),
+                                                              QStringLiteral("q%1a1.wav").arg(n),
+                                                              QStringLiteral("q%1a2.wav").arg(n),
+                                                              QStringLiteral("q%1a3.wav").arg(n)});
+            }
+        }
+        tables.Questions.append(QuestionRecord{});
+        tables.PartStart2 = std::int16_t(perPart);
+        tables.PartStart3 = std::int16_t(2 * perPart);
+        tables.PartStart4 = std::int16_t(3 * perPart);
+        settings.home_path = home.path();
+        settings.audio = audio;
+        home.write(QStringLiteral("greentick1.gif"), TinyGif);
+        home.write(QStringLiteral("redcross1.gif"), TinyGif);
+        home.write(QStringLiteral("Audio/chimes.wav"), "RIFF");
+        home.write(QStringLiteral("Audio/chord.wav"), "RIFF");
+        home.write(QStringLiteral("Audio/q2a1.wav"), "RIFF");
+        app = std::make_unique<Application>(fakes.services(), tables, settings, state);
+    }
+
+    FrmPracQuest* open(int flag, int number)
+    {
+        app->openPractice(flag, number);
+        return window();
+    }
+
+    FrmPracQuest* window() const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* practice = qobject_cast<FrmPracQuest*>(top))
+                return practice;
+        return nullptr;
+    }
+
+    QWidget* menu() const { return app->mainMenu(); }
+    const PracticeAnswer& entry(int index) const { return state.PracticeAnswers.at(index); }
+    QString shownQuestion() const { return labelText(window(), QStringLiteral("LblQuest")); }
+    int checkedOption() const
+    {
+        for (int i = 0; i < 3; ++i)
+            if (window()->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(i))->isChecked())
+                return i;
+        return -1;
+    }
+    void pick(int option) { click(window(), QStringLiteral("Option1_%1").arg(option)); }
+    QString resultFile() const { return home.filePath(QStringLiteral("prac_result131226.txt")); }
+};
+
+/// What a result window showed before it was closed.
+struct ShownResult {
+    QString right, wrong, percentage, saved;
+    QStringList counts;
+};
+
+/// Reads the result window and leaves it with `button` (a button name, or "close").
+void readResultAndLeave(ShownResult& shown, const QString& button)
+{
+    whenShown<FrmPracResult>([&shown, button](FrmPracResult* result) {
+        shown.right = labelText(result, QStringLiteral("Label1_0"));
+        shown.wrong = labelText(result, QStringLiteral("Label1_1"));
+        shown.percentage = labelText(result, QStringLiteral("Label1_2"));
+        shown.saved = labelText(result, QStringLiteral("Lblsave"));
+        for (int i : {0, 1, 2, 3, 5, 6, 7, 8})
+            shown.counts << labelText(result, QStringLiteral("LblResult_%1").arg(i));
+        if (button == QLatin1String("close"))
+            result->close();
+        else
+            click(result, button);
+    });
+}
+
+} // namespace
+
+class TestPracticeWindows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        QCOMPARE(g_modalWatchdogFired, 0);
+        verifyNoWindowsLeft();
+    }
+
+    void controlsCarryTheirCaptionsTipsAndNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("topic 1") << "CmdTopic1" << "Australia and its people" << "Testable section 1";
+        QTest::newRow("topic 2") << "CmdTopic2" << "Australia's democratic beliefs" << "Testable section 2";
+        QTest::newRow("topic 3") << "CmdTopic3" << "Government and the laws in Australia" << "Testable section 3";
+        QTest::newRow("non-testable") << "CmdNonTest" << "Non-testable Sections"
+                                      << "Non-testable section - about Australia geography and history";
+        QTest::newRow("answer") << "CmdCheckAns" << "Answer" << "Check wether selected answer is correct";
+        QTest::newRow("hints") << "CmdHints" << "H&ints"
+                               << "Open and jump to the relevant highlighted sections in the official booklet";
+        QTest::newRow("prev") << "CmdPrev" << "< &Prev" << "Previous question and multiple choice answers";
+        QTest::newRow("next") << "CmdNext" << "&Next >" << "Next question and multiple choice answers";
+        QTest::newRow("result") << "CmdResult" << "Result"
+                                << "Jump to the last question and display result when confirmed";
+        QTest::newRow("return") << "CmdReturn" << "&Return Menu" << "Return to main menu display";
+        QTest::newRow("exit") << "CmdExit" << "E&xit" << "Exit Program";
+        QTest::newRow("read question") << "CmdSnd1" << "" << "Play Audio Question";
+        QTest::newRow("read option 1") << "CmdSnd2" << "" << "Play first audio answer";
+        QTest::newRow("read option 2") << "CmdSnd3" << "" << "Play second audio answer";
+        QTest::newRow("read option 3") << "CmdSnd4" << "" << "Play third audio answer";
+        QTest::newRow("option 1") << "Option1_0" << "First 1" << "Select answer 1";
+        QTest::newRow("option 2") << "Option1_1" << "Second 1" << "Select answer 2";
+        QTest::newRow("option 3") << "Option1_2" << "Third 1" << "Select answer 3";
+    }
+
+    void controlsCarryTheirCaptionsTipsAndNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, tooltip);
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("TarVELO(TM) - Practice Question"));
+        auto* control = child<QAbstractButton>(window, name);
+        QVERIFY(control);
+        QVERIFY(control->isVisible());
+        QCOMPARE(control->text(), caption);
+        QCOMPARE(control->toolTip(), tooltip);
+        // A screen reader announces the caption, or the tool tip where there is none.
+        QCOMPARE(control->accessibleName(), caption.isEmpty() ? tooltip : QString(caption).remove(QLatin1Char('&')));
+        QCOMPARE(labelText(window, QStringLiteral("LblHeader")), QStringLiteral("Practice Question"));
+        QCOMPARE(child<QLabel>(window, QStringLiteral("LblQuest"))->toolTip(),
+                 QStringLiteral("Click HERE to jump to other question!"));
+        QCOMPARE(child<QLabel>(window, QStringLiteral("Label4"))->toolTip(),
+                 QStringLiteral("Practice Questions from Citizenship test booklet"));
+        window->hide();
+    }
+
+    void menuOpensTheWindowSizedForTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("800 x 600: 99 % by 90 %") << QSize(800, 600) << QSize(792, 540);
+        QTest::newRow("1024 x 768: 80 % by 70 %") << QSize(1024, 768) << QSize(819, 538);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(1536, 756);
+    }
+
+    void menuOpensTheWindowSizedForTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, window);
+        Practice practice;
+        practice.fakes.screen->size = screen;
+        practice.app->showMainMenu();
+        FrmPracQuest* practiceWindow = practice.open(0, 1);
+        QVERIFY(practiceWindow->isVisible());
+        QVERIFY(!practice.menu()->isVisible());
+        QCOMPARE(practiceWindow->size(), window);
+        // Asking for another size gives the same size back.
+        practiceWindow->resize(window.width() - 100, window.height() - 50);
+        QCOMPARE(practiceWindow->size(), window);
+        // The controls follow: the Next button keeps its distance from the right and bottom.
+        QWidget* next = child<QWidget>(practiceWindow, QStringLiteral("CmdNext"));
+        QCOMPARE(window.width() - next->geometry().right(), 800 - 783);
+        QCOMPARE(window.height() - next->geometry().bottom(), 540 - 519);
+
+        QCOMPARE(practice.shownQuestion(), QStringLiteral("Question 1"));
+        QCOMPARE(labelText(practiceWindow, QStringLiteral("Label4")), QStringLiteral("Question text 1?"));
+        QCOMPARE(labelText(practiceWindow, QStringLiteral("LblSubHeader")), PartTitles::Part1);
+        // The answer table covers the whole question table; the first question counts
+        // with its first option as soon as it is shown.
+        QCOMPARE(practice.state.PracticeAnswers.size(), practice.tables.Questions.size() + 1);
+        QCOMPARE(practice.checkedOption(), 0);
+        QCOMPARE(practice.entry(0).Part, std::int16_t(1));
+        QCOMPARE(practice.entry(0).Chosen, std::int16_t(0));
+        QCOMPARE(practice.entry(0).Correct, std::int16_t(0));
+        practiceWindow->hide();
+    }
+
+    void aTopicRunsWithRightAndWrongAnswers()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(1, 10); // whole bank, at the first non-testable question
+        click(window, QStringLiteral("CmdTopic2")); // back to the testable mode, first question of Part 2
+        QCOMPARE(window->get_mode(), std::int16_t(0));
+        QCOMPARE(window->Get_index(), std::int16_t(3));
+        QCOMPARE(labelText(window, QStringLiteral("LblSubHeader")), PartTitles::Part2);
+
+        // Question 4 has its third option right: the first one, selected on showing, is wrong.
+        QString verdict, explanation;
+        bool crossShown = false;
+        whenShown<frmAns>([&](frmAns* feedback) {
+            verdict = labelText(feedback, QStringLiteral("Label1"));
+            crossShown = !child<QLabel>(feedback, QStringLiteral("Picture1"))->pixmap().isNull();
+            QCOMPARE(feedback->windowTitle(), QStringLiteral("TarVELO(TM) - Answers"));
+            whenShown<FrmExplain>([&](FrmExplain* explain) {
+                explanation = labelText(explain, QStringLiteral("Label1"));
+                QCOMPARE(explain->windowTitle(), QStringLiteral("TarVELO(TM) - Explanation "));
+                practice.fakes.messageBoxes->expect(NotAvailable, MsgAnswer::Ok); // the booklet comes later
+                click(explain, QStringLiteral("Command1"));
+                click(explain, QStringLiteral("CmdExit"));
+            });
+            click(feedback, QStringLiteral("Command1"));
+        });
+        click(window, QStringLiteral("CmdCheckAns"));
+        QCOMPARE(verdict, QStringLiteral("Answer is INCORRECT!"));
+        QVERIFY(crossShown);
+        QCOMPARE(explanation, QStringLiteral("Your answer was INCORRECT! Because of 4. Further information and "
+                                             "explanation can be found in page 14 of the official booklet."));
+        QCOMPARE(practice.fakes.sound->played, QStringList{practice.home.filePath(QStringLiteral("Audio/chord.wav"))});
+        QCOMPARE(window->Get_index(), std::int16_t(3)); // a wrong answer stays
+        QCOMPARE(practice.fakes.messageBoxes->answered().at(0).request.text,
+                 QStringLiteral("The booklet viewer is not available in this version of Tarvelo2 yet."));
+
+        practice.pick(2);
+        QCOMPARE(practice.entry(3).Chosen, std::int16_t(2));
+        QCOMPARE(practice.entry(3).Correct, std::int16_t(1));
+        QCOMPARE(practice.entry(3).Part, std::int16_t(2));
+        QCOMPARE(window->focusWidget(), child<QWidget>(window, QStringLiteral("CmdNext")));
+        whenShown<frmAns>([&](frmAns* feedback) {
+            verdict = labelText(feedback, QStringLiteral("Label1"));
+            click(feedback, QStringLiteral("cmdBack"));
+        });
+        click(window, QStringLiteral("CmdCheckAns"));
+        QCOMPARE(verdict, QStringLiteral("Answer is CORRECT!"));
+        QCOMPARE(practice.fakes.sound->played.last(), practice.home.filePath(QStringLiteral("Audio/chimes.wav")));
+        QCOMPARE(window->Get_index(), std::int16_t(4)); // a right answer moves on by itself
+
+        // Question 5 has two options: the third and its read-aloud button are hidden.
+        QVERIFY(!child<QWidget>(window, QStringLiteral("Option1_2"))->isVisible());
+        QVERIFY(!child<QWidget>(window, QStringLiteral("CmdSnd4"))->isVisible());
+        QCOMPARE(practice.entry(4).Correct, std::int16_t(0));
+        practice.pick(1);
+        QCOMPARE(practice.entry(4).Correct, std::int16_t(1));
+        click(window, QStringLiteral("CmdNext"));
+        QVERIFY(child<QWidget>(window, QStringLiteral("Option1_2"))->isVisible());
+        click(window, QStringLiteral("CmdPrev"));
+        QCOMPARE(practice.checkedOption(), 1); // the pick is remembered
+        window->hide();
+    }
+
+    void endOfRangeAsksBeforeTheResult_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("indexAfter");
+        QTest::newRow("testable, No stays") << 0 << false << 8;
+        QTest::newRow("testable, Yes starts again at question 1") << 0 << true << 0;
+        QTest::newRow("whole bank, No stays") << 1 << false << 11;
+        QTest::newRow("whole bank, Yes goes to the first non-testable") << 1 << true << 9;
+    }
+
+    void endOfRangeAsksBeforeTheResult()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, yes);
+        QFETCH(int, indexAfter);
+        Practice practice;
+        FrmPracQuest* window = practice.open(mode, 1);
+        const int last = mode == 0 ? 8 : 11;
+        window->set_index(std::int16_t(last + 1));
+        window->refresh();
+        practice.fakes.messageBoxes->expect(EndOfRange, yes ? MsgAnswer::Yes : MsgAnswer::No);
+        ShownResult shown;
+        if (yes)
+            readResultAndLeave(shown, QStringLiteral("Command1")); // Repeat
+        click(window, QStringLiteral("CmdNext"));
+        const MessageBoxRequest& box = practice.fakes.messageBoxes->answered().at(0).request;
+        QCOMPARE(box.text, QStringLiteral("You have finish practice question. \r\nDo you want to see the results and "
+                                          "start again?\r\nClick YES to see result and NO to continue with the "
+                                          "practice question."));
+        QCOMPARE(box.buttons, MsgButtons::YesNo);
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+        QCOMPARE(box.defaultButton, std::optional<MsgAnswer>(MsgAnswer::No));
+        QCOMPARE(int(window->Get_index()), indexAfter);
+        QCOMPARE(int(window->get_mode()), mode);
+        QCOMPARE(!shown.right.isEmpty(), yes);
+        if (yes) {
+            // The answers were cleared; only the question now on display counts.
+            const auto answered = std::count_if(practice.state.PracticeAnswers.cbegin(),
+                                                practice.state.PracticeAnswers.cend(),
+                                                [](const PracticeAnswer& a) { return a.Part != 0; });
+            QCOMPARE(answered, 1);
+            QCOMPARE(practice.checkedOption(), 0);
+        }
+        // The Result button brings the same question at once, from any question.
+        window->set_index(2);
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::No);
+        click(window, QStringLiteral("CmdResult"));
+        QCOMPARE(window->Get_index(), std::int16_t(last));
+        window->hide();
+    }
+
+    void nonTestableButtonOffersThreeWays_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("indexAfter");
+        QTest::addColumn<int>("modeAfter");
+        QTest::newRow("Yes: result, then question 1") << int(MsgAnswer::Yes) << 0 << 0;
+        QTest::newRow("No: the non-testable section") << int(MsgAnswer::No) << 9 << 1;
+        QTest::newRow("Cancel: stay") << int(MsgAnswer::Cancel) << 4 << 0;
+    }
+
+    void nonTestableButtonOffersThreeWays()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, indexAfter);
+        QFETCH(int, modeAfter);
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 5);
+        practice.fakes.messageBoxes->expect(NonTestableEnd, MsgAnswer(answer));
+        ShownResult shown;
+        if (MsgAnswer(answer) == MsgAnswer::Yes)
+            readResultAndLeave(shown, QStringLiteral("close"));
+        click(window, QStringLiteral("CmdNonTest"));
+        const MessageBoxRequest& box = practice.fakes.messageBoxes->answered().at(0).request;
+        QCOMPARE(box.text, QStringLiteral("You have finished the practice questions for testable section. \r\n1) Click "
+                                          "YES to see the results and start again.\r\n2) Click NO to continue with "
+                                          "Non-testable section.\r\n3) Click CANCEL to remain at this question."));
+        QCOMPARE(box.buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(box.defaultButton, std::optional<MsgAnswer>(MsgAnswer::No));
+        QCOMPARE(int(window->Get_index()), indexAfter);
+        QCOMPARE(int(window->get_mode()), modeAfter);
+        QCOMPARE(shown.right, MsgAnswer(answer) == MsgAnswer::Yes ? QStringLiteral("0") : QString());
+
+        // In the whole-bank mode the button goes straight to the non-testable section.
+        window->set_flag(1);
+        window->set_index(2);
+        click(window, QStringLiteral("CmdNonTest"));
+        QCOMPARE(window->Get_index(), std::int16_t(9));
+        window->hide();
+    }
+
+    void prevStopsAtTheFirstQuestionOnly()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1);
+        click(window, QStringLiteral("CmdPrev"));
+        QCOMPARE(window->Get_index(), std::int16_t(0));
+        QCOMPARE(practice.shownQuestion(), QStringLiteral("Question 1"));
+        // Opened at the first non-testable question, it walks back into Part 3.
+        window->hide();
+        practice.open(1, 10);
+        click(window, QStringLiteral("CmdPrev"));
+        QCOMPARE(window->Get_index(), std::int16_t(8));
+        QCOMPARE(labelText(window, QStringLiteral("LblSubHeader")), PartTitles::Part3);
+        window->hide();
+    }
+
+    void jumpGoesToTheNumberTyped_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("indexAfter"); // -1: refused
+        QTest::newRow("12 in the whole bank") << 1 << "12" << 11;
+        QTest::newRow("1") << 0 << "1" << 0;
+        QTest::newRow("blanks around") << 0 << " 7 " << 6;
+        QTest::newRow("2.5 to 2") << 0 << "2.5" << 1;
+        QTest::newRow("3.5 to 4") << 0 << "3.5" << 3;
+        QTest::newRow("last testable") << 0 << "9" << 8;
+        QTest::newRow("beyond the testable section") << 0 << "99" << 8;
+        QTest::newRow("beyond the bank") << 1 << "99" << 11;
+        QTest::newRow("into Part 3 keeps the mode") << 0 << "8" << 7;
+        QTest::newRow("zero") << 0 << "0" << -1;
+        QTest::newRow("negative") << 0 << "-3" << -1;
+        QTest::newRow("word") << 0 << "ten" << -1;
+        QTest::newRow("empty") << 0 << "" << -1;
+    }
+
+    void jumpGoesToTheNumberTyped()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, typed);
+        QFETCH(int, indexAfter);
+        Practice practice;
+        FrmPracQuest* window = practice.open(mode, 5);
+        QString offered, afterRefusal;
+        whenShown<frmGoto>([&](frmGoto* jump) {
+            QCOMPARE(jump->windowTitle(), QStringLiteral("TarVELO(TM) - Jump Question"));
+            auto* text1 = child<QLineEdit>(jump, QStringLiteral("Text1"));
+            offered = text1->text();
+            text1->clear();
+            QTest::keyClicks(text1, typed);
+            if (indexAfter < 0)
+                practice.fakes.messageBoxes->expect(InputError, MsgAnswer::Ok);
+            QTest::keyClick(text1, Qt::Key_Return); // Enter jumps, as the button does
+            if (indexAfter < 0) {
+                afterRefusal = text1->text();
+                jump->close(); // the close box leaves the practice where it was
+            }
+        });
+        // The question label opens the jump window.
+        QTest::mouseClick(child<QWidget>(window, QStringLiteral("LblQuest")), Qt::LeftButton);
+        QCOMPARE(offered, QStringLiteral("5"));
+        QCOMPARE(int(window->Get_index()), indexAfter < 0 ? 4 : indexAfter);
+        QCOMPARE(int(window->get_mode()), mode);
+        if (indexAfter < 0) {
+            QCOMPARE(afterRefusal, QStringLiteral("5"));
+            const MessageBoxRequest& box = practice.fakes.messageBoxes->answered().at(0).request;
+            QCOMPARE(box.text, QStringLiteral("Please insert a number greater than 0!"));
+            QCOMPARE(box.buttons, MsgButtons::OkCancel);
+            QCOMPARE(box.icon, MsgIcon::Exclamation);
+        }
+        window->hide();
+    }
+
+    void jumpTakesFourCharactersAtMost()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1);
+        QString typed;
+        whenShown<frmGoto>([&](frmGoto* jump) {
+            auto* text1 = child<QLineEdit>(jump, QStringLiteral("Text1"));
+            text1->clear();
+            QTest::keyClicks(text1, QStringLiteral("12345"));
+            typed = text1->text();
+            jump->close();
+        });
+        QTest::mouseClick(child<QWidget>(window, QStringLiteral("LblQuest")), Qt::LeftButton);
+        QCOMPARE(typed, QStringLiteral("1234"));
+        window->hide();
+    }
+
+    void questionLabelLightsUpUnderTheMouse()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1);
+        QWidget* label = child<QWidget>(window, QStringLiteral("LblQuest"));
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(!label->property("hot").toBool());
+        QTest::mouseMove(label);
+        QTRY_VERIFY(label->property("hot").toBool());
+        QTest::mouseMove(window, QPoint(window->width() - 5, window->height() / 2));
+        QTRY_VERIFY(!label->property("hot").toBool());
+        window->hide();
+    }
+
+    void resultFileIsWrittenByteForByte_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("percentage");
+        QTest::newRow("1 of 8 is 12.5: 12") << 1 << "12";
+        QTest::newRow("3 of 8 is 37.5: 38") << 3 << "38";
+        QTest::newRow("5 of 8 is 62.5: 62") << 5 << "62";
+    }
+
+    void resultFileIsWrittenByteForByte()
+    {
+        QFETCH(int, right);
+        QFETCH(QString, percentage);
+        Practice practice;
+        FrmPracQuest* window = practice.open(1, 1);
+        // Eight answered questions: indexes 0 to 5 (Parts 1 and 2) and 9 and 10 (Part 4).
+        auto& answers = practice.state.PracticeAnswers;
+        std::fill(answers.begin(), answers.end(), PracticeAnswer{});
+        const int answered[] = {0, 1, 2, 3, 4, 5, 9, 10};
+        for (int n = 0; n < 8; ++n) {
+            const int index = answered[n];
+            const std::int16_t correct = practice.tables.Questions.at(index).CorrectAnswer;
+            const bool isRight = n < right;
+            answers[index] = {std::int16_t(isRight ? correct : (correct + 1) % 2), std::int16_t(isRight ? 1 : 0),
+                              std::int16_t(index < 3 ? 1 : index < 6 ? 2 : 4)};
+        }
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        ShownResult shown;
+        readResultAndLeave(shown, QStringLiteral("Command1"));
+        click(window, QStringLiteral("CmdResult"));
+
+        QCOMPARE(shown.right, QString::number(right));
+        QCOMPARE(shown.wrong, QString::number(8 - right));
+        QCOMPARE(shown.percentage, percentage + QLatin1Char('%'));
+        QCOMPARE(shown.saved, QStringLiteral("Results are saved in \"%1\"").arg(practice.resultFile()));
+        // Per Part: right answers go to the first three questions, then on.
+        const int part1Right = std::min(right, 3);
+        const int part2Right = std::min(std::max(right - 3, 0), 3);
+        const int part4Right = std::max(right - 6, 0);
+        QCOMPARE(shown.counts, (QStringList{QString::number(part1Right), QString::number(part2Right), "0",
+                                            QString::number(part4Right), QString::number(3 - part1Right),
+                                            QString::number(3 - part2Right), "0", QString::number(2 - part4Right)}));
+        const QByteArray expected = QStringLiteral("Practice test on 13/12/26\r\n"
+                                                   "Correct =  %1 \r\n"
+                                                   "Incorrect =  %2 \r\n"
+                                                   "Percentage = %3%\r\n"
+                                                   "Section1Correct = %4Incorrect = %5\r\n"
+                                                   "Section2Correct = %6Incorrect = %7\r\n"
+                                                   "Section3Correct = 0Incorrect = 0\r\n"
+                                                   "Section4Correct = %8Incorrect = %9\r\n")
+                                        .arg(right)
+                                        .arg(8 - right)
+                                        .arg(percentage)
+                                        .arg(part1Right)
+                                        .arg(3 - part1Right)
+                                        .arg(part2Right)
+                                        .arg(3 - part2Right)
+                                        .arg(part4Right)
+                                        .arg(2 - part4Right)
+                                        .toLatin1();
+        QCOMPARE(readFile(practice.resultFile()), expected);
+
+        // A second result on the same day replaces the first; nothing is answered
+        // since the clear except the question on display.
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        readResultAndLeave(shown, QStringLiteral("Command1"));
+        click(window, QStringLiteral("CmdResult"));
+        QCOMPARE(readFile(practice.resultFile()),
+                 QByteArray("Practice test on 13/12/26\r\nCorrect =  0 \r\nIncorrect =  1 \r\nPercentage = 0%\r\n"
+                            "Section1Correct = 0Incorrect = 0\r\nSection2Correct = 0Incorrect = 0\r\n"
+                            "Section3Correct = 0Incorrect = 0\r\nSection4Correct = 0Incorrect = 1\r\n"));
+        window->hide();
+    }
+
+    void resultThatCannotBeSavedSaysSo()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1);
+        QFile::setPermissions(practice.home.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ScopedFilePermissionsApply permissionsApply;
+        if (!permissionsApply.applies())
+            QSKIP("file permissions cannot be made to count here");
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        ShownResult shown;
+        readResultAndLeave(shown, QStringLiteral("Command1"));
+        click(window, QStringLiteral("CmdResult"));
+        QFile::setPermissions(practice.home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ExeOwner);
+        QCOMPARE(shown.right, QStringLiteral("0"));
+        QCOMPARE(shown.wrong, QStringLiteral("1"));
+        QVERIFY2(shown.saved.startsWith(QStringLiteral("The result could not be saved in \"%1\": ")
+                                            .arg(practice.resultFile())),
+                 qPrintable(shown.saved));
+        QVERIFY2(shown.saved.contains(QStringLiteral("ermission")), qPrintable(shown.saved));
+        QVERIFY(!QFile::exists(practice.resultFile()));
+        window->hide();
+    }
+
+    void resultLeadsBackToTheMenuOrEnds()
+    {
+        Practice practice(300); // 1200 questions: more than the old fixed 1000 answer entries
+        practice.app->showMainMenu();
+        FrmPracQuest* window = practice.open(0, 1);
+        practice.pick(2);
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        practice.fakes.messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::No);
+        bool stayedOpen = false;
+        whenShown<FrmPracResult>([&](FrmPracResult* result) {
+            QCOMPARE(result->windowTitle(), QStringLiteral("TarVELO (TM) - Summary Result of Practice Question "));
+            click(result, QStringLiteral("Command3"));
+            stayedOpen = result->isVisible();
+            click(result, QStringLiteral("Command2"));
+        });
+        click(window, QStringLiteral("CmdResult"));
+        QVERIFY(stayedOpen);
+        QVERIFY(!window->isVisible());
+        QVERIFY(practice.menu()->isVisible());
+        QCOMPARE(practice.state.PracticeAnswers.size(), 1202);
+        QCOMPARE(practice.entry(0).Chosen, std::int16_t(0)); // cleared
+
+        // Exit from the result: the answers stay as they are, the program ends.
+        practice.open(0, 1);
+        practice.pick(2);
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        practice.fakes.messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::Yes);
+        whenShown<FrmPracResult>([&](FrmPracResult* result) {
+            click(result, QStringLiteral("Command3"));
+            result->hide(); // the program has ended; nothing else happens in it
+        });
+        click(window, QStringLiteral("CmdResult"));
+        QCOMPARE(practice.fakes.programEnd->exitCode, std::optional<int>(0));
+        QCOMPARE(practice.entry(0).Chosen, std::int16_t(2));
+        window->hide();
+        practice.menu()->hide();
+    }
+
+    void returnHidesAndCloseUnloads()
+    {
+        Practice practice;
+        practice.app->showMainMenu();
+        FrmPracQuest* window = practice.open(0, 1);
+        practice.pick(1);
+        click(window, QStringLiteral("CmdReturn"));
+        QVERIFY(!window->isVisible());
+        QVERIFY(practice.menu()->isVisible());
+        QCOMPARE(practice.open(0, 3), window); // the same window, shown again
+
+        QPointer<FrmPracQuest> closed = window;
+        window->close();
+        QTRY_VERIFY(!closed);
+        QVERIFY(practice.menu()->isVisible());
+        FrmPracQuest* again = practice.open(1, 10);
+        QVERIFY(again);
+        QCOMPARE(practice.entry(0).Chosen, std::int16_t(1)); // the answers outlive the window
+        QCOMPARE(again->Get_index(), std::int16_t(9));
+
+        practice.fakes.messageBoxes->expect(QStringLiteral("Exit"), MsgAnswer::No);
+        click(again, QStringLiteral("CmdExit"));
+        QVERIFY(!practice.fakes.programEnd->exitCode);
+        practice.fakes.messageBoxes->expect(QStringLiteral("Exit"), MsgAnswer::Yes);
+        click(again, QStringLiteral("CmdExit"));
+        QCOMPARE(practice.fakes.programEnd->exitCode, std::optional<int>(0));
+        again->hide();
+        practice.menu()->hide();
+    }
+
+    void accessKeysReachTheButtons()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(window->Get_index(), std::int16_t(1));
+        QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(window->Get_index(), std::int16_t(0));
+        practice.fakes.messageBoxes->expect(NotAvailable, MsgAnswer::Ok);
+        QTest::keyClick(window, Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(practice.fakes.messageBoxes->answered().size(), 1);
+        window->hide();
+    }
+
+    void readAloudFollowsTheAudioSetting_data()
+    {
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("boxTitle"); // empty: plays
+        QTest::newRow("true plays") << "true" << true << "";
+        QTest::newRow("false hides the buttons") << "false" << false << "";
+        QTest::newRow("True: shown, but no sound list was loaded")
+            << "True" << true << "Information - Read-aloud not available";
+    }
+
+    void readAloudFollowsTheAudioSetting()
+    {
+        QFETCH(QString, audio);
+        QFETCH(bool, visible);
+        QFETCH(QString, boxTitle);
+        Practice practice(3, audio);
+        FrmPracQuest* window = practice.open(0, 2);
+        for (int i = 1; i <= 3; ++i) // question 2 has two options: no third read-aloud button
+            QCOMPARE(child<QWidget>(window, QStringLiteral("CmdSnd%1").arg(i))->isVisible(), visible);
+        QVERIFY(!child<QWidget>(window, QStringLiteral("CmdSnd4"))->isVisible());
+        click(window, QStringLiteral("CmdNext"));
+        QCOMPARE(child<QWidget>(window, QStringLiteral("CmdSnd4"))->isVisible(), visible);
+        if (!visible) {
+            window->hide();
+            return;
+        }
+        click(window, QStringLiteral("CmdPrev"));
+        if (!boxTitle.isEmpty())
+            practice.fakes.messageBoxes->expect(boxTitle, MsgAnswer::Ok);
+        click(window, QStringLiteral("CmdSnd2"));
+        if (boxTitle.isEmpty())
+            QCOMPARE(practice.fakes.sound->played,
+                     QStringList{practice.home.filePath(QStringLiteral("Audio/q2a1.wav"))});
+        else
+            QVERIFY(practice.fakes.sound->played.isEmpty());
+        window->hide();
+    }
+
+    void missingFilesAreNamedAndTheProgramGoesOn()
+    {
+        Practice practice;
+        QFile::remove(practice.home.filePath(QStringLiteral("redcross1.gif")));
+        QFile::remove(practice.home.filePath(QStringLiteral("Audio/chord.wav")));
+        FrmPracQuest* window = practice.open(0, 1); // question 1: the first option is wrong
+        practice.fakes.messageBoxes->expect(QStringLiteral("Warning - Picture not found"), MsgAnswer::Ok);
+        practice.fakes.messageBoxes->expect(QStringLiteral("Warning - Sound file not found"), MsgAnswer::Ok);
+        QString verdict;
+        whenShown<frmAns>([&](frmAns* feedback) {
+            QTRY_COMPARE(practice.fakes.messageBoxes->answered().size(), 2);
+            verdict = labelText(feedback, QStringLiteral("Label1"));
+            click(feedback, QStringLiteral("cmdBack"));
+        });
+        click(window, QStringLiteral("CmdCheckAns"));
+        QCOMPARE(verdict, QStringLiteral("Answer is INCORRECT!"));
+        QVERIFY(practice.fakes.messageBoxes->answered().at(0).request.text.contains(
+            practice.home.filePath(QStringLiteral("redcross1.gif"))));
+        QVERIFY(practice.fakes.messageBoxes->answered().at(1).request.text.contains(
+            practice.home.filePath(QStringLiteral("Audio/chord.wav"))));
+
+        // A read-aloud file that is not there is named too.
+        practice.fakes.messageBoxes->expect(QStringLiteral("Warning - Sound file not found"), MsgAnswer::Ok);
+        click(window, QStringLiteral("CmdSnd1"));
+        QVERIFY(practice.fakes.messageBoxes->answered().at(2).request.text.contains(
+            practice.home.filePath(QStringLiteral("Audio/q1.wav"))));
+        QVERIFY(practice.fakes.sound->played.isEmpty());
+        QVERIFY(window->isVisible());
+        window->hide();
+    }
+
+    void explanationIsComposedFromItsParts_data()
+    {
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<int>("rightFlag");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("right") << "Canberra is the capital." << 1
+                               << "Your answer was CORRECT! Canberra is the capital. Further information and "
+                                  "explanation can be found in page 7 of the official booklet.";
+        QTest::newRow("wrong") << "Canberra is the capital." << 0
+                               << "Your answer was INCORRECT! Canberra is the capital. Further information and "
+                                  "explanation can be found in page 7 of the official booklet.";
+        QTest::newRow("only exactly 1 is right") << "x" << -1
+                                                 << "Your answer was INCORRECT! x Further information and "
+                                                    "explanation can be found in page 7 of the official booklet.";
+        QTest::newRow("empty explanation") << "" << 1
+                                           << "Your answer was CORRECT!  Further information and explanation can "
+                                              "be found in page 7 of the official booklet.";
+    }
+
+    void explanationIsComposedFromItsParts()
+    {
+        QFETCH(QString, explanation);
+        QFETCH(int, rightFlag);
+        QFETCH(QString, text);
+        // The sample test review calls it the same way, through the window owner.
+        Practice practice;
+        QString shown;
+        bool released = false;
+        whenShown<FrmExplain>([&](FrmExplain* explain) {
+            shown = labelText(explain, QStringLiteral("Label1"));
+            QCOMPARE(int(explain->index()), 4);
+            explain->close();
+            released = true;
+        });
+        practice.app->showExplanation(nullptr, 4, explanation, rightFlag, 7);
+        QVERIFY(released);
+        QCOMPARE(shown, text);
+    }
+};
+
+TARVELO_TEST_MAIN(TestPracticeWindows)
+#include "tst_practicewindows.moc"
