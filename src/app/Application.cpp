@@ -1,5 +1,8 @@
 #include "app/Application.h"
 
+#include "sampletest/FrmResult.h"
+#include "sampletest/FrmSampletest.h"
+#include "sampletest/SampleTestFlow.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -44,7 +47,9 @@ void Application::showExplanation(QWidget* /*parent*/, int /*questionIndex*/, co
 
 void Application::openSampleTest()
 {
-    sayNotAvailableYet(QStringLiteral("The sample test window"));
+    if (!m_sampleTest)
+        m_sampleTest = std::make_unique<SampleTestFlow>(m_context);
+    m_sampleTest->start();
 }
 
 void Application::showBookletHint(QWidget* /*caller*/, const HintPosition& /*hint*/)
@@ -73,6 +78,12 @@ QWidget* Application::currentWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    if (m_sampleTest) {
+        if (QWidget* test = m_sampleTest->testWindow(); test && test->isVisible())
+            return test;
+        if (QWidget* result = m_sampleTest->resultWindow(); result && result->isVisible())
+            return result;
+    }
     return m_mainMenu && m_mainMenu->isVisible() ? m_mainMenu.get() : nullptr;
 }
 

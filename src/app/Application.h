@@ -5,6 +5,7 @@
 #include <memory>
 
 class frmMain;
+class SampleTestFlow;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
@@ -31,9 +32,13 @@ public:
     void showHelp() override;
     QWidget* currentWindow() override;
 
+    /// The sample test's windows, while a test or its result is open.
+    SampleTestFlow* sampleTestFlow() const { return m_sampleTest.get(); }
+
 private:
     void sayNotAvailableYet(const QString& what);
 
     AppContext m_context;
     std::unique_ptr<frmMain> m_mainMenu;
+    std::unique_ptr<SampleTestFlow> m_sampleTest;
 };
