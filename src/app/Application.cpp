@@ -2,6 +2,9 @@
 
 #include "practice/FrmExplain.h"
 #include "practice/FrmPracQuest.h"
+#include "sampletest/FrmResult.h"
+#include "sampletest/FrmSampletest.h"
+#include "sampletest/SampleTestFlow.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -67,7 +70,9 @@ void Application::showExplanation(QWidget* parent, int questionIndex, const QStr
 
 void Application::openSampleTest()
 {
-    sayNotAvailableYet(QStringLiteral("The sample test window"));
+    if (!m_sampleTest)
+        m_sampleTest = std::make_unique<SampleTestFlow>(m_context);
+    m_sampleTest->start();
 }
 
 void Application::showBookletHint(QWidget* /*caller*/, const HintPosition& /*hint*/)
@@ -98,6 +103,12 @@ QWidget* Application::currentWindow()
         return modal;
     if (m_practice && m_practice->isVisible())
         return m_practice.data();
+    if (m_sampleTest) {
+        if (QWidget* test = m_sampleTest->testWindow(); test && test->isVisible())
+            return test;
+        if (QWidget* result = m_sampleTest->resultWindow(); result && result->isVisible())
+            return result;
+    }
     return m_mainMenu && m_mainMenu->isVisible() ? m_mainMenu.get() : nullptr;
 }
 

@@ -9,6 +9,7 @@
 class frmMain;
 class FrmPracQuest;
 class FrmExplain;
+class SampleTestFlow;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
@@ -35,6 +36,9 @@ public:
     void showHelp() override;
     QWidget* currentWindow() override;
 
+    /// The sample test's windows, while a test or its result is open.
+    SampleTestFlow* sampleTestFlow() const { return m_sampleTest.get(); }
+
 private:
     void sayNotAvailableYet(const QString& what);
 
@@ -43,4 +47,5 @@ private:
     // The practice window unloads itself at its close box; the next opening makes a new one.
     QPointer<FrmPracQuest> m_practice;
     std::unique_ptr<FrmExplain> m_explain;
+    std::unique_ptr<SampleTestFlow> m_sampleTest;
 };

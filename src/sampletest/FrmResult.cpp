@@ -1,0 +1,262 @@
+#include "sampletest/FrmResult.h"
+
+#include "sampletest/SampleTestControls.h"
+#include "sampletest/SampleTestFlow.h"
+#include "sampletest/frmPrintResult.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace SampleTestControls;
+
+namespace {
+
+const char* const HighlightProperty = "highlighted";
+
+} // namespace
+
+FrmResult::FrmResult(const AppContext& context, SampleTestFlow& flow, QWidget* parent)
+    : QWidget(parent), m_context(context), m_flow(flow)
+{
+    setObjectName(QStringLiteral("FrmResult"));
+    setWindowTitle(QStringLiteral("TarVELO (TM) - Sample Test Result"));
+    setMouseTracking(true);
+
+    auto* shape1 = named(new QFrame(this), QStringLiteral("Shape1"));
+    auto* label22 = named(new QLabel(QStringLiteral("RESULT"), shape1), QStringLiteral("Label22"));
+    m_lblSummary = named(new QLabel(shape1), QStringLiteral("LblSummary"));
+    auto* label23 = named(new QLabel(QStringLiteral("SCORE"), shape1), QStringLiteral("Label23"));
+    m_lblscore = named(new QLabel(shape1), QStringLiteral("Lblscore"));
+    auto* verdict = new QGridLayout(shape1);
+    verdict->setContentsMargins(24, 12, 24, 12);
+    verdict->setHorizontalSpacing(18);
+    verdict->addWidget(label22, 0, 0);
+    verdict->addWidget(m_lblSummary, 0, 1);
+    verdict->addWidget(label23, 1, 0);
+    verdict->addWidget(m_lblscore, 1, 1);
+    verdict->setColumnStretch(1, 1);
+
+    auto* shape2 = named(new QFrame(this), QStringLiteral("Shape2"));
+    shape2->setMouseTracking(true);
+    auto* rows = new QGridLayout(shape2);
+    rows->setContentsMargins(20, 10, 20, 10);
+    rows->setHorizontalSpacing(24);
+    rows->setVerticalSpacing(1);
+    auto* label2 = named(new QLabel(QStringLiteral("Correct Answer"), shape2), QStringLiteral("Label2"));
+    auto* label24 = named(new QLabel(QStringLiteral("Your Answer"), shape2), QStringLiteral("Label24"));
+    auto* label25 = named(new QLabel(QStringLiteral("Result"), shape2), QStringLiteral("Label25"));
+    rows->addWidget(label2, 0, 1);
+    rows->addWidget(label24, 0, 2);
+    rows->addWidget(label25, 0, 3);
+    auto* line1 = named(new QFrame(shape2), QStringLiteral("Line1"));
+    line1->setFixedHeight(2);
+    rows->addWidget(line1, 1, 0, 1, 4);
+    for (int i = 0; i < SessionState::TestLength; ++i) {
+        auto* rowLabel = named(new QLabel(QStringLiteral("Q%1").arg(i + 1), shape2), QStringLiteral("Label1_%1").arg(i),
+                               QStringLiteral("Click Me!"));
+        rowLabel->setAccessibleName(rowLabel->text());
+        rowLabel->setAccessibleDescription(QStringLiteral("Click Me!"));
+        rowLabel->setCursor(Qt::PointingHandCursor);
+        rowLabel->setFocusPolicy(Qt::StrongFocus); // Tab reaches each row; Enter or Space opens it
+        rowLabel->setProperty("rowLabel", true);
+        rowLabel->setProperty(HighlightProperty, false);
+        rowLabel->installEventFilter(this);
+        m_rowLabels[i] = rowLabel;
+        m_lblanswer[i] = named(new QLabel(shape2), QStringLiteral("lblanswer_%1").arg(i));
+        m_lblanswer[i + 20] = named(new QLabel(shape2), QStringLiteral("lblanswer_%1").arg(i + 20));
+        m_lblresult[i] = named(new QLabel(shape2), QStringLiteral("lblresult_%1").arg(i));
+        rows->addWidget(rowLabel, i + 2, 0);
+        rows->addWidget(m_lblanswer[i], i + 2, 1);
+        rows->addWidget(m_lblanswer[i + 20], i + 2, 2);
+        rows->addWidget(m_lblresult[i], i + 2, 3);
+    }
+    rows->setColumnStretch(4, 1);
+
+    m_lblsave = named(new QLabel(this), QStringLiteral("Lblsave"));
+    m_lblsave->setWordWrap(true);
+    m_lblsave->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_repeat = makeButton(this, QStringLiteral("Repeat"), QStringLiteral("&Repeat Sample Test"),
+                          QStringLiteral("Repeat with new randomly selected questions from question 1"));
+    m_command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Main Menu"),
+                            QStringLiteral("Go back to the main menu display"));
+    m_exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit Program"), QStringLiteral("Exit program"));
+    connect(m_repeat, &QPushButton::clicked, this, &FrmResult::Repeat_Click);
+    connect(m_command1, &QPushButton::clicked, this, &FrmResult::Command1_Click);
+    connect(m_exit, &QPushButton::clicked, this, &FrmResult::Exit_Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_repeat);
+    buttons->addWidget(m_command1);
+    buttons->addStretch(1);
+    buttons->addWidget(m_exit);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(24, 16, 24, 16);
+    page->setSpacing(10);
+    page->addWidget(shape1);
+    page->addWidget(shape2, 1);
+    page->addWidget(m_lblsave);
+    page->addLayout(buttons);
+    resize(640, 720);
+}
+
+std::int16_t FrmResult::GetQIndex(const QString& s1) const
+{
+    return TestResult::GetQIndex(m_context.tables.Questions, s1);
+}
+
+QString FrmResult::resultFilePath() const
+{
+    return QDir(m_context.settings.home_path)
+        .filePath(TestResult::resultFileName(m_context.services.clock->today()));
+}
+
+void FrmResult::load()
+{
+    const QDate today = m_context.services.clock->today();
+    const TestResult::MarkedTest test = TestResult::markTest(m_context.state, m_context.tables.Questions);
+    for (int i = 0; i < test.rows.size(); ++i) {
+        const TestResult::MarkedQuestion& row = test.rows.at(i);
+        m_lblresult[i]->setText(row.right ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
+        m_lblresult[i]->setProperty("pass", row.right);
+        m_lblanswer[i]->setText(QStringLiteral("Answer %1").arg(row.rightOption));
+        m_lblanswer[i + 20]->setText(QStringLiteral("Answer %1").arg(row.chosenOption));
+    }
+    m_lblSummary->setText(test.verdict());
+    m_lblSummary->setProperty("pass", test.passed());
+    m_lblscore->setText(test.score());
+
+    const QString path = resultFilePath();
+    QString error;
+    if (TestResult::writeResultFile(path, TestResult::resultFileBytes(TestResult::resultLines(test, today)), &error)) {
+        m_lblsave->setText(QStringLiteral("Results are saved in \"") + QDir::toNativeSeparators(path) +
+                           QStringLiteral("\""));
+        m_lblsave->setProperty("failed", false);
+    } else {
+        m_lblsave->setText(QStringLiteral("Your results could not be saved in \"") + QDir::toNativeSeparators(path) +
+                           QStringLiteral("\": ") + error +
+                           QStringLiteral(". The results above are still correct; please check that the home "
+                                          "folder can be written to."));
+        m_lblsave->setProperty("failed", true);
+    }
+    for (QLabel* label : {m_lblSummary, m_lblsave})
+        style()->polish(label);
+    for (QLabel* label : m_lblresult)
+        style()->polish(label);
+}
+
+void FrmResult::Label1_Click(int index)
+{
+    frmPrintResult review(m_context, this);
+    const std::int16_t k = GetQIndex(QString::number(m_context.state.TestQuestions[index].QuestNo));
+    review.SetDisplay(k, std::int16_t(index), m_context.state.TestAnswers[index].Correct);
+    review.load();
+    review.exec();
+}
+
+void FrmResult::Label1_MouseMove(int index)
+{
+    setRowHighlighted(m_hoverIndex, false);
+    m_hoverIndex = index;
+    setRowHighlighted(index, true);
+}
+
+void FrmResult::setRowHighlighted(int index, bool highlighted)
+{
+    QLabel* label = m_rowLabels.at(index);
+    if (label->property(HighlightProperty).toBool() == highlighted)
+        return;
+    label->setProperty(HighlightProperty, highlighted);
+    // The colours come from the desktop palette: button text, and the highlight colour
+    // for the row under the mouse.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText,
+                     QPalette().color(highlighted ? QPalette::Highlight : QPalette::ButtonText));
+    label->setPalette(palette);
+    style()->unpolish(label);
+    style()->polish(label);
+}
+
+bool FrmResult::isRowHighlighted(int index) const
+{
+    return m_rowLabels.at(index)->property(HighlightProperty).toBool();
+}
+
+bool FrmResult::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto found = std::find(m_rowLabels.cbegin(), m_rowLabels.cend(), watched);
+    if (found == m_rowLabels.cend())
+        return QWidget::eventFilter(watched, event);
+    const int index = int(found - m_rowLabels.cbegin());
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::FocusIn:
+        Label1_MouseMove(index);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Label1_Click(index);
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            Label1_Click(index);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmResult::mouseMoveEvent(QMouseEvent* event)
+{
+    for (int i = 0; i < SessionState::TestLength; ++i)
+        setRowHighlighted(i, false);
+    QWidget::mouseMoveEvent(event);
+}
+
+void FrmResult::Command1_Click()
+{
+    m_leaving = true;
+    m_flow.backToMenu();
+}
+
+void FrmResult::Exit_Click()
+{
+    const MsgAnswer answer = m_context.services.messageBoxes->ask(
+        {QStringLiteral("Do you really want to exit?"), QStringLiteral("Exit Program"), MsgButtons::YesNo,
+         MsgIcon::Question, std::nullopt});
+    if (answer == MsgAnswer::Yes)
+        m_context.services.programEnd->endNow(0);
+}
+
+void FrmResult::Repeat_Click()
+{
+    m_leaving = true;
+    m_flow.repeat();
+}
+
+void FrmResult::closeEvent(QCloseEvent* event)
+{
+    // The close box starts a new test, as Repeat does.
+    event->accept();
+    if (!m_leaving) {
+        m_leaving = true;
+        m_flow.repeat();
+    }
+}

@@ -1,0 +1,377 @@
+#include "sampletest/FrmSampletest.h"
+
+#include "core/PlayWave.h"
+#include "sampletest/SampleTestControls.h"
+#include "sampletest/SampleTestFlow.h"
+#include "sampletest/TestDraw.h"
+#include "sampletest/TestResult.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace SampleTestControls;
+
+namespace {
+
+bool isNoThirdOption(const QString& answer)
+{
+    return answer == QLatin1String("N/A") || answer == QLatin1String("n/a");
+}
+
+} // namespace
+
+FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QWidget* parent)
+    : QWidget(parent), m_context(context), m_flow(flow)
+{
+    setObjectName(QStringLiteral("FrmSampletest"));
+    setWindowTitle(QStringLiteral("TarVELO (TM) - Sample Test"));
+    TestDraw::clearTestAnswers(m_context.state);
+
+    auto* shape1 = named(new QFrame(this), QStringLiteral("Shape1"));
+    auto* label2 = named(new QLabel(QStringLiteral("Sample Test"), shape1), QStringLiteral("Label2"));
+    auto* shape2 = named(new QFrame(shape1), QStringLiteral("Shape2"));
+    auto* label3 = named(new QLabel(QStringLiteral("Time Remaining"), shape2), QStringLiteral("Label3"));
+    m_lbltmr = named(new QLabel(QStringLiteral("45 min : 0 sec"), shape2), QStringLiteral("Lbltmr"));
+    m_lbltmr->setAccessibleName(QStringLiteral("Time Remaining"));
+    auto* clockBox = new QVBoxLayout(shape2);
+    clockBox->setContentsMargins(14, 6, 14, 6);
+    clockBox->setSpacing(0);
+    clockBox->addWidget(label3, 0, Qt::AlignHCenter);
+    clockBox->addWidget(m_lbltmr, 0, Qt::AlignHCenter);
+    auto* band = new QHBoxLayout(shape1);
+    band->setContentsMargins(24, 10, 24, 10);
+    band->addWidget(label2);
+    band->addStretch(1);
+    band->addWidget(shape2);
+
+    auto* line2 = named(new QFrame(this), QStringLiteral("Line2"));
+    line2->setFixedHeight(4);
+
+    auto* shape3 = named(new QFrame(this), QStringLiteral("Shape3"));
+    m_labelQuestion = named(new QLabel(QStringLiteral("Question here"), shape3), QStringLiteral("label_question"),
+                            QStringLiteral("Question number"));
+    m_label4 = named(new QLabel(QStringLiteral("Question here"), shape3), QStringLiteral("Label4"),
+                     QStringLiteral("Randomly selected questions from practice questions"));
+    m_label4->setWordWrap(true);
+    m_label4->setTextFormat(Qt::PlainText);
+
+    const QString readAloudTips[] = {QStringLiteral("Play first multiple choice audio answer"),
+                                     QStringLiteral("Play second multiple choice audio answer"),
+                                     QStringLiteral("Play third multiple choice audio answer"),
+                                     QStringLiteral("Play audio question")};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = named(new QToolButton(shape3), QStringLiteral("Command%1").arg(i + 1), readAloudTips[i]);
+        button->setAccessibleName(readAloudTips[i]);
+        button->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+        button->setIconSize({22, 22});
+        button->setAutoRaise(false);
+        m_readAloud[i] = button;
+        connect(button, &QToolButton::clicked, this, [this, i] { readAloud(i); });
+    }
+
+    const QString optionTips[] = {QStringLiteral("Select first multiple choice answer"),
+                                  QStringLiteral("Select second multiple choice answer"),
+                                  QStringLiteral("Select third multiple choice answer")};
+    m_optionGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = named(new QRadioButton(shape3), QStringLiteral("Option1_%1").arg(i), optionTips[i]);
+        m_options[i] = option;
+        m_optionGroup->addButton(option, i);
+        // A click by the user; a choice restored on the way back calls the handler itself.
+        connect(option, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    }
+
+    m_cmdPrev = makeButton(shape3, QStringLiteral("CmdPrev"), QStringLiteral("< &Prev"));
+    m_cmdNext = makeButton(shape3, QStringLiteral("CmdNext"), QStringLiteral("&Next >"));
+    connect(m_cmdPrev, &QPushButton::clicked, this, &FrmSampletest::CmdPrev_Click);
+    connect(m_cmdNext, &QPushButton::clicked, this, &FrmSampletest::CmdNext_Click);
+
+    auto* card = new QVBoxLayout(shape3);
+    card->setContentsMargins(28, 20, 28, 20);
+    card->setSpacing(12);
+    card->addWidget(m_labelQuestion);
+    auto* questionRow = new QHBoxLayout;
+    questionRow->addWidget(m_label4, 1);
+    questionRow->addWidget(m_readAloud[3], 0, Qt::AlignTop);
+    card->addLayout(questionRow);
+    card->addSpacing(8);
+    for (int i = 0; i < 3; ++i) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_readAloud[i]);
+        row->addSpacing(8);
+        row->addWidget(m_options[i], 1);
+        card->addLayout(row);
+    }
+    card->addStretch(1);
+    auto* navigation = new QHBoxLayout;
+    navigation->addWidget(m_cmdPrev);
+    navigation->addStretch(1);
+    navigation->addWidget(m_cmdNext);
+    card->addLayout(navigation);
+
+    auto* progressFrame = named(new QFrame(this), QStringLiteral("ProgressFrame"));
+    auto* progress = new QGridLayout(progressFrame);
+    progress->setContentsMargins(24, 8, 24, 8);
+    progress->setHorizontalSpacing(10);
+    progress->setVerticalSpacing(2);
+    for (int i = 0; i < SessionState::TestLength; ++i) {
+        auto* box = named(new ProgressBox(progressFrame), QStringLiteral("Picture1_%1").arg(i));
+        m_progress[i] = box;
+        auto* number = named(new QLabel(QString::number(i + 1), progressFrame), QStringLiteral("Label1_%1").arg(i));
+        progress->addWidget(box, 0, i, Qt::AlignHCenter);
+        progress->addWidget(number, 1, i, Qt::AlignHCenter);
+    }
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 12);
+    page->setSpacing(0);
+    page->addWidget(shape1);
+    page->addWidget(line2);
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(24, 18, 24, 12);
+    middle->addWidget(shape3);
+    page->addLayout(middle, 1);
+    page->addWidget(progressFrame);
+
+    setTabOrder(m_options[0], m_options[1]);
+    setTabOrder(m_options[1], m_options[2]);
+    setTabOrder(m_options[2], m_cmdNext);
+    setTabOrder(m_cmdNext, m_cmdPrev);
+    resize(860, 600);
+    setMinimumSize(720, 520);
+}
+
+FrmSampletest::~FrmSampletest() = default;
+
+bool FrmSampletest::load()
+{
+    setCloseCommand(false);
+    if (audioHidden()) {
+        for (QToolButton* button : m_readAloud)
+            button->hide();
+    }
+    if (!StartTest())
+        return false;
+    showQuestionNumber();
+    ShowQuestion();
+    RestoreAnswer();
+    m_cmdNext->hide();
+    m_cmdPrev->hide();
+
+    // The clock starts only once the whole test is drawn: a tick can never meet a
+    // half-drawn test.
+    m_timer1 = m_context.services.timers->createTicker([this] { Timer1_Timer(); });
+    m_timer1->start(1000);
+    return true;
+}
+
+bool FrmSampletest::StartTest()
+{
+    m_curIndex = 0;
+    m_clock = TestClock();
+    m_lbltmr->setText(QStringLiteral("45 min : 0 sec"));
+    ClearOptions();
+    const QVector<int> indexes = TestDraw::drawQuestionIndexes(m_context.tables, m_context.services);
+    if (indexes.size() != SessionState::TestLength)
+        return false;
+    TestDraw::fillTestQuestions(m_context.state, m_context.tables, indexes);
+    return true;
+}
+
+void FrmSampletest::ClearOptions()
+{
+    m_optionGroup->setExclusive(false);
+    for (QRadioButton* option : m_options)
+        option->setChecked(false);
+    m_optionGroup->setExclusive(true);
+}
+
+void FrmSampletest::ShowQuestion()
+{
+    const QuestionRecord& question = m_context.state.TestQuestions[m_curIndex];
+    m_label4->setText(question.Question);
+    m_options[0]->setText(question.Answer1);
+    m_options[1]->setText(question.Answer2);
+    const bool audio = !audioHidden() &&
+                       hasAudioRow(TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo)));
+    for (int i : {0, 1, 3})
+        m_readAloud[i]->setVisible(audio);
+    if (!isNoThirdOption(question.Answer3)) {
+        m_options[2]->setText(question.Answer3);
+        m_options[2]->show();
+        m_readAloud[2]->setVisible(audio);
+    } else {
+        m_optionGroup->setExclusive(false);
+        m_options[2]->setChecked(false);
+        m_optionGroup->setExclusive(true);
+        m_options[2]->hide();
+        m_readAloud[2]->hide();
+    }
+    for (int i = 0; i < 3; ++i)
+        m_options[i]->setAccessibleName(m_options[i]->text());
+}
+
+void FrmSampletest::RestoreAnswer()
+{
+    const int chosen = m_context.state.TestAnswers[m_curIndex].Chosen;
+    if (chosen >= 0 && chosen <= 2) {
+        m_options[chosen]->setChecked(true);
+        Option1_Click(chosen);
+    } else {
+        ClearOptions();
+        m_cmdNext->hide();
+    }
+}
+
+void FrmSampletest::Option1_Click(int index)
+{
+    if (m_ended)
+        return;
+    m_pendingChoice = index;
+    m_cmdNext->show();
+    m_cmdNext->setFocus();
+    TestDraw::chooseAnswer(m_context.state, m_curIndex, index);
+}
+
+void FrmSampletest::CmdNext_Click()
+{
+    if (m_ended)
+        return;
+    if (m_context.state.TestAnswers[m_curIndex].Chosen == TestAnswer::NoAnswer) {
+        m_context.services.messageBoxes->tell(QStringLiteral("You have not selected an answer!"),
+                                              QStringLiteral("Warning!-Answer not selected"), MsgIcon::Exclamation);
+        return;
+    }
+    if (m_curIndex < SessionState::TestLength - 1) {
+        ++m_curIndex;
+        m_cmdPrev->show();
+    } else {
+        const MsgAnswer answer = m_context.services.messageBoxes->ask(
+            {joinLines({QStringLiteral("Have you finish? "),
+                        QStringLiteral("Press OK to see Results and Cancel to Continue")}),
+             QStringLiteral("Finish"), MsgButtons::OkCancel, MsgIcon::Question, MsgAnswer::Cancel});
+        // The clock may have ended the test while the question was open.
+        if (m_ended)
+            return;
+        if (answer == MsgAnswer::Ok) {
+            endTest();
+            return;
+        }
+    }
+    m_progress[m_curIndex]->setColour(CurrentColour);
+    if (m_curIndex > 0)
+        m_progress[m_curIndex - 1]->setColour(PassedColour);
+    showQuestionNumber();
+    ShowQuestion();
+    RestoreAnswer();
+}
+
+void FrmSampletest::CmdPrev_Click()
+{
+    if (m_ended)
+        return;
+    m_curIndex = std::max(0, m_curIndex - 1);
+    if (m_curIndex == 0)
+        m_cmdPrev->hide();
+    showQuestionNumber();
+    m_progress[m_curIndex]->setColour(CurrentColour);
+    m_progress[m_curIndex + 1]->setColour(OpenColour);
+    ShowQuestion();
+    RestoreAnswer();
+}
+
+void FrmSampletest::Timer1_Timer()
+{
+    if (m_ended)
+        return;
+    const TestClock::Event event = m_clock.tick();
+    m_lbltmr->setText(m_clock.caption());
+    if (event == TestClock::Event::TenMinutesLeft) {
+        m_context.services.messageBoxes->tell(
+            joinLines({QStringLiteral("You have 10 mins remaining!"), QStringLiteral("Press OK to continue")}),
+            QStringLiteral("Warning - 10 mins remaining"), MsgIcon::Exclamation);
+    } else if (event == TestClock::Event::TimeUp) {
+        // Marked as ended before the box opens, so nothing that runs while it is open
+        // (a Finish box under it returning, a late tick) can end the test a second time.
+        m_ended = true;
+        m_timer1->stop();
+        m_context.services.messageBoxes->tell(
+            joinLines({QStringLiteral("Your time is up! "), QStringLiteral("You have not completed the test!")}),
+            QStringLiteral("Warning - Times Up"), MsgIcon::Exclamation);
+        m_flow.finishTest();
+    }
+}
+
+void FrmSampletest::endTest()
+{
+    m_ended = true;
+    if (m_timer1)
+        m_timer1->stop();
+    m_flow.finishTest();
+}
+
+void FrmSampletest::readAloud(int button)
+{
+    const QuestionRecord& question = m_context.state.TestQuestions[m_curIndex];
+    const int k = TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo));
+    // Without the audio index loaded there is no row to read: the buttons are hidden
+    // then, and a click that still arrives does nothing.
+    if (!hasAudioRow(k))
+        return;
+    const AudioIndexRecord& row = m_context.tables.AudioIndex.at(k);
+    const QString files[] = {row.Answer1Wav, row.Answer2Wav, row.Answer3Wav, row.QuestionWav};
+    playReadAloud(m_context.services,
+                  QDir(m_context.settings.home_path).filePath(QStringLiteral("Audio/") + files[button]));
+}
+
+void FrmSampletest::showQuestionNumber()
+{
+    m_labelQuestion->setText(QStringLiteral("Question %1").arg(m_curIndex + 1));
+}
+
+bool FrmSampletest::audioHidden() const
+{
+    return m_context.settings.audio == QLatin1String("false");
+}
+
+bool FrmSampletest::hasAudioRow(int questionIndex) const
+{
+    // The audio index keeps one empty row behind its rows.
+    return questionIndex >= 0 && questionIndex < m_context.tables.AudioIndex.size() - 1;
+}
+
+QColor FrmSampletest::progressColour(int index) const
+{
+    return m_progress.at(index)->colour();
+}
+
+void FrmSampletest::setCloseCommand(bool enable)
+{
+    // The title bar's close button goes where the window manager honours the hint;
+    // closeEvent refuses a close request in any case.
+    const bool wasVisible = isVisible();
+    setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::Window | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   (enable ? Qt::WindowCloseButtonHint : Qt::WindowFlags()));
+    if (wasVisible)
+        show();
+}
+
+void FrmSampletest::closeEvent(QCloseEvent* event)
+{
+    if (!m_ended) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "sampletest/TestClock.h"
+#include "session/AppContext.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class ProgressBox;
+class SampleTestFlow;
+class Ticker;
+
+/// The timed sample test: 20 drawn questions, one at a time, a 45-minute clock, a
+/// warning at ten minutes and an end when the time is up. While the test runs the
+/// window cannot be closed; it ends by Finish on the last question or by the clock.
+class FrmSampletest : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QColor OpenColour{255, 255, 255};
+    static inline const QColor CurrentColour{255, 255, 0};
+    static inline const QColor PassedColour{0, 0, 64};
+
+    FrmSampletest(const AppContext& context, SampleTestFlow& flow, QWidget* parent = nullptr);
+    ~FrmSampletest() override;
+
+    /// Draws the test, puts the first question up and starts the clock. False when no
+    /// test could be drawn (the generator has said why); the window then stays hidden.
+    bool load();
+
+    /// Whether the test is over (finished or timed out); it never runs again.
+    bool hasEnded() const { return m_ended; }
+
+    int CurIndex() const { return m_curIndex; }
+    const TestClock& clock() const { return m_clock; }
+    QColor progressColour(int index) const;
+
+    QLabel* label_question() const { return m_labelQuestion; }
+    QLabel* Label4() const { return m_label4; }
+    QRadioButton* Option1(int index) const { return m_options.at(index); }
+    QPushButton* CmdPrev() const { return m_cmdPrev; }
+    QPushButton* CmdNext() const { return m_cmdNext; }
+    QLabel* Lbltmr() const { return m_lbltmr; }
+    QToolButton* Command1() const { return m_readAloud.at(0); }
+    QToolButton* Command2() const { return m_readAloud.at(1); }
+    QToolButton* Command3() const { return m_readAloud.at(2); }
+    QToolButton* Command4() const { return m_readAloud.at(3); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Option1_Click(int index);
+    void CmdNext_Click();
+    void CmdPrev_Click();
+    void Timer1_Timer();
+    void readAloud(int button);
+
+    bool StartTest();
+    void ClearOptions();
+    void ShowQuestion();
+    void RestoreAnswer();
+    void showQuestionNumber();
+    void setCloseCommand(bool enable);
+    bool audioHidden() const;
+    bool hasAudioRow(int questionIndex) const;
+    void endTest();
+
+    AppContext m_context;
+    SampleTestFlow& m_flow;
+    TestClock m_clock;
+    std::unique_ptr<Ticker> m_timer1;
+    int m_curIndex = 0;
+    int m_pendingChoice = 0;
+    bool m_ended = false;
+
+    QLabel* m_labelQuestion = nullptr;
+    QLabel* m_label4 = nullptr;
+    std::array<QRadioButton*, 3> m_options{};
+    QButtonGroup* m_optionGroup = nullptr;
+    QPushButton* m_cmdPrev = nullptr;
+    QPushButton* m_cmdNext = nullptr;
+    QLabel* m_lbltmr = nullptr;
+    std::array<QToolButton*, 4> m_readAloud{};
+    std::array<ProgressBox*, 20> m_progress{};
+};

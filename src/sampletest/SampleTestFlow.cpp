@@ -1,0 +1,102 @@
+#include "sampletest/SampleTestFlow.h"
+
+#include "sampletest/FrmResult.h"
+#include "sampletest/FrmSampletest.h"
+#include "sampletest/TestDraw.h"
+
+SampleTestFlow::SampleTestFlow(const AppContext& context) : m_context(context) {}
+
+SampleTestFlow::~SampleTestFlow()
+{
+    delete m_test.data();
+    delete m_result.data();
+}
+
+FrmSampletest* SampleTestFlow::testWindow() const
+{
+    return m_test;
+}
+
+FrmResult* SampleTestFlow::resultWindow() const
+{
+    return m_result;
+}
+
+bool SampleTestFlow::start()
+{
+    // The draw lets events run; a second click on the menu's button meanwhile must not
+    // start a second test.
+    if (m_starting)
+        return false;
+    const QString shortage = TestDraw::shortageText(m_context.tables);
+    if (!shortage.isEmpty()) {
+        m_context.services.messageBoxes->tell(
+            joinLines({shortage, QStringLiteral("Please check the question files in the home folder.")}),
+            QStringLiteral("Warning - Sample test not available"), MsgIcon::Exclamation);
+        return false;
+    }
+    m_starting = true;
+    auto* test = new FrmSampletest(m_context, *this);
+    const bool drawn = test->load();
+    m_starting = false;
+    if (!drawn) {
+        discard(test);
+        return false;
+    }
+    if (m_test)
+        discard(m_test);
+    m_test = test;
+    m_context.windows.hideMainMenu();
+    test->show();
+    test->raise();
+    test->activateWindow();
+    return true;
+}
+
+void SampleTestFlow::finishTest()
+{
+    if (!m_test)
+        return;
+    FrmSampletest* test = m_test;
+    m_test = nullptr;
+    auto* result = new FrmResult(m_context, *this);
+    if (m_result)
+        discard(m_result);
+    m_result = result;
+    result->load();
+    discard(test);
+    result->show();
+    result->raise();
+    result->activateWindow();
+}
+
+void SampleTestFlow::repeat()
+{
+    if (m_result) {
+        discard(m_result);
+        m_result = nullptr;
+    }
+    TestDraw::clearTestAnswers(m_context.state);
+    if (!start())
+        m_context.windows.showMainMenu();
+}
+
+void SampleTestFlow::backToMenu()
+{
+    if (m_result) {
+        discard(m_result);
+        m_result = nullptr;
+    }
+    TestDraw::clearTestAnswers(m_context.state);
+    m_context.windows.showMainMenu();
+    if (m_test) {
+        discard(m_test);
+        m_test = nullptr;
+    }
+}
+
+void SampleTestFlow::discard(QWidget* window)
+{
+    window->hide();
+    window->deleteLater();
+}

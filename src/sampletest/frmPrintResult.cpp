@@ -1,0 +1,176 @@
+#include "sampletest/frmPrintResult.h"
+
+#include "sampletest/SampleTestControls.h"
+#include "sampletest/TestResult.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace SampleTestControls;
+
+frmPrintResult::frmPrintResult(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("frmPrintResult"));
+    setWindowTitle(QStringLiteral("TarVELO(TM) - Display User and Correct Answer"));
+
+    auto* shape1 = named(new QFrame(this), QStringLiteral("Shape1"));
+    auto* label1 = named(new QLabel(QStringLiteral("Australia Geography and History"), shape1), QStringLiteral("Label1"));
+    auto* label2 = named(new QLabel(QStringLiteral("Practice Question"), shape1), QStringLiteral("Label2"));
+    auto* band = new QHBoxLayout(shape1);
+    band->setContentsMargins(20, 8, 20, 8);
+    band->addWidget(label1);
+    band->addStretch(1);
+    band->addWidget(label2);
+
+    auto* lblHeader = named(new QLabel(QStringLiteral("Selected Answer Display")), QStringLiteral("LblHeader"));
+    m_lblSubHeader = named(new QLabel, QStringLiteral("LblSubHeader"));
+    m_lblQuest = named(new QLabel(QStringLiteral("Question here")), QStringLiteral("LblQuest"));
+    m_label4 = named(new QLabel(QStringLiteral("Question here")), QStringLiteral("Label4"),
+                     QStringLiteral("Practice Questions from Citizenship test booklet"));
+    m_label4->setWordWrap(true);
+    m_label4->setTextFormat(Qt::PlainText);
+
+    auto* shape2 = named(new QFrame(this), QStringLiteral("Shape2"));
+    auto* answers = new QGridLayout(shape2);
+    answers->setContentsMargins(16, 12, 16, 12);
+    answers->setHorizontalSpacing(10);
+    answers->setVerticalSpacing(10);
+    for (int k = 0; k < 3; ++k) {
+        m_shape4[k] = named(new QFrame(shape2), QStringLiteral("Shape4_%1").arg(k));
+        m_shape4[k]->setFixedSize(14, 30);
+        m_shape4[k]->setProperty("marker", QStringLiteral("right"));
+        m_shape5[k] = named(new QFrame(shape2), QStringLiteral("Shape5_%1").arg(k));
+        m_shape5[k]->setFixedSize(14, 30);
+        m_shape5[k]->setProperty("marker", QStringLiteral("user"));
+        m_label3[k] = named(new QLabel(shape2), QStringLiteral("Label3_%1").arg(k));
+        m_label3[k]->setWordWrap(true);
+        m_label3[k]->setTextFormat(Qt::PlainText);
+        m_lblCorrectAns[k] = named(new QLabel(QStringLiteral("Correct Answer"), shape2),
+                                   QStringLiteral("LblCorrectAns_%1").arg(k));
+        m_lblUsrAns[k] = named(new QLabel(QStringLiteral("Your Answer"), shape2), QStringLiteral("LblUsrAns_%1").arg(k),
+                               QStringLiteral("Selected Answer by you"));
+        m_lblCorrectAns[k]->setProperty("marker", QStringLiteral("right"));
+        m_lblUsrAns[k]->setProperty("marker", QStringLiteral("user"));
+        // The markers keep their place when hidden, so the answers never jump sideways.
+        for (QWidget* marker : {static_cast<QWidget*>(m_shape4[k]), static_cast<QWidget*>(m_shape5[k]),
+                                static_cast<QWidget*>(m_lblCorrectAns[k]), static_cast<QWidget*>(m_lblUsrAns[k])}) {
+            QSizePolicy policy = marker->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            marker->setSizePolicy(policy);
+        }
+        answers->addWidget(m_shape4[k], k, 0);
+        answers->addWidget(m_shape5[k], k, 1);
+        answers->addWidget(m_label3[k], k, 2);
+        answers->addWidget(m_lblCorrectAns[k], k, 3);
+        answers->addWidget(m_lblUsrAns[k], k, 4);
+    }
+    answers->setColumnStretch(2, 1);
+    m_lblNoAnswer = named(new QLabel(QStringLiteral("No answer was given to this question: the time ran out before it was answered."), shape2),
+                          QStringLiteral("LblNoAnswer"));
+    m_lblNoAnswer->setWordWrap(true);
+    answers->addWidget(m_lblNoAnswer, 3, 0, 1, 5);
+
+    m_command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("<- &Prev"));
+    m_command3 = makeButton(this, QStringLiteral("Command3"), QStringLiteral("&Next  ->"));
+    m_command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Explain Please!"));
+    m_cmdExit = makeButton(this, QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit Program"));
+    connect(m_command2, &QPushButton::clicked, this, [this] { step(-1); });
+    connect(m_command3, &QPushButton::clicked, this, [this] { step(1); });
+    connect(m_command1, &QPushButton::clicked, this, &frmPrintResult::Command1_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_command2);
+    buttons->addWidget(m_command3);
+    buttons->addStretch(1);
+    buttons->addWidget(m_command1);
+    buttons->addWidget(m_cmdExit);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 14, 24, 16);
+    body->setSpacing(10);
+    body->addWidget(lblHeader);
+    body->addWidget(m_lblSubHeader);
+    body->addWidget(m_lblQuest);
+    body->addWidget(m_label4);
+    body->addWidget(shape2);
+    body->addStretch(1);
+    body->addLayout(buttons);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(shape1);
+    page->addLayout(body, 1);
+    resize(720, 480);
+}
+
+void frmPrintResult::SetDisplay(std::int16_t iIndex, std::int16_t iAnsIndex, std::int16_t b)
+{
+    const QuestionRecord& question = m_context.tables.Questions.at(iIndex);
+    m_state.QIndex = iIndex;
+    m_state.AnswerText = {question.Answer1, question.Answer2, question.Answer3};
+    m_state.ChosenOpt = m_context.state.TestAnswers[iAnsIndex].Chosen;
+    m_state.RightOpt = question.CorrectAnswer;
+    m_state.IsRight = b;
+    m_state.ExplanationText = question.Explanation;
+    m_state.TestIndex = iAnsIndex;
+}
+
+void frmPrintResult::load()
+{
+    ShowReview();
+}
+
+void frmPrintResult::ClearReview()
+{
+    for (int k = 0; k < 3; ++k) {
+        m_shape4[k]->hide();
+        m_shape5[k]->hide();
+        m_label3[k]->setText(m_state.AnswerText[k]);
+        m_label3[k]->setVisible(m_state.AnswerText[k].toLower() != QLatin1String("n/a"));
+        m_lblCorrectAns[k]->hide();
+        m_lblUsrAns[k]->hide();
+    }
+    m_lblNoAnswer->hide();
+}
+
+void frmPrintResult::ShowReview()
+{
+    ClearReview();
+    m_lblQuest->setText(QStringLiteral("Question %1 (%2)").arg(m_state.TestIndex + 1).arg(m_state.QIndex + 1));
+    const QuestionRecord& question = m_context.tables.Questions.at(m_state.QIndex);
+    m_lblSubHeader->setText(question.PartTitle);
+    m_label4->setText(question.Question);
+    if (m_state.RightOpt >= 0 && m_state.RightOpt <= 2) {
+        m_shape4[m_state.RightOpt]->show();
+        m_lblCorrectAns[m_state.RightOpt]->show();
+    }
+    // A question left unanswered when the time ran out has no option to mark: the
+    // window says so instead.
+    if (m_state.ChosenOpt >= 0 && m_state.ChosenOpt <= 2) {
+        m_shape5[m_state.ChosenOpt]->show();
+        m_lblUsrAns[m_state.ChosenOpt]->show();
+    } else {
+        m_lblNoAnswer->show();
+    }
+}
+
+void frmPrintResult::step(int delta)
+{
+    const int testIndex = std::clamp(m_state.TestIndex + delta, 0, SessionState::TestLength - 1);
+    const std::int16_t k = TestResult::GetQIndex(
+        m_context.tables.Questions, QString::number(m_context.state.TestQuestions[testIndex].QuestNo));
+    SetDisplay(k, std::int16_t(testIndex), m_context.state.TestAnswers[testIndex].Correct);
+    ShowReview();
+}
+
+void frmPrintResult::Command1_Click()
+{
+    m_context.windows.showExplanation(this, m_state.QIndex, m_state.ExplanationText, m_state.IsRight,
+                                      m_context.tables.Questions.at(m_state.QIndex).PageNo);
+}

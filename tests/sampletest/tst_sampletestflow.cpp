@@ -1,0 +1,599 @@
+// The sample test end to end through the application: the draw, the clock, the
+// result window and its file, the review, Repeat, Main Menu, and a test ending once.
+
+#include "app/Application.h"
+#include "sampletest/FrmResult.h"
+#include "sampletest/FrmSampletest.h"
+#include "sampletest/SampleTestFlow.h"
+#include "sampletest/frmPrintResult.h"
+#include "shell/frmMain.h"
+#include "support/FakeServices.h"
+#include "support/TempHome.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+const QString RulesTitle = QStringLiteral("Information - Please read Sample demonstration test instruction!");
+const QString WarningTitle = QStringLiteral("Warning - 10 mins remaining");
+const QString TimeUpTitle = QStringLiteral("Warning - Times Up");
+const QString FinishTitle = QStringLiteral("Finish");
+
+// Questions numbered 1 on, `perPart` of them in each Part; every fourth one has only two
+// options. An audio row for each question.
+ContentTables makeTables(int part1, int part2, int part3, int part4)
+{
+    ContentTables tables;
+    tables.Questions.clear();
+    tables.AudioIndex.clear();
+    const int sizes[] = {part1, part2, part3, part4};
+    const QString titles[] = {PartTitles::Part1, PartTitles::Part2, PartTitles::Part3, PartTitles::Part4};
+    std::int16_t* starts[] = {&tables.PartStart1, &tables.PartStart2, &tables.PartStart3, &tables.PartStart4};
+    for (int part = 0; part < 4; ++part) {
+        *starts[part] = std::int16_t(tables.Questions.size());
+        for (int i = 0; i < sizes[part]; ++i) {
+            const int number = int(tables.Questions.size()) + 1;
+            QuestionRecord question;
+            question.QuestNo = std::int16_t(number);
+            question.Question = QStringLiteral("What is asked in question %1?").arg(number);
+            question.Answer1 = QStringLiteral("First answer of %1").arg(number);
+            question.Answer2 = QStringLiteral("Second answer of %1").arg(number);
+            const bool twoOptions = number % 4 == 0;
+            question.Answer3 = twoOptions ? QStringLiteral("n/a") : QStringLiteral("Third answer of %1").arg(number);
+            question.CorrectAnswer = std::int16_t(number % (twoOptions ? 2 : 3));
+            question.PageNo = std::int16_t(10 + number % 30);
+            question.PartTitle = titles[part];
+            question.Explanation = QStringLiteral("Explanation of %1.").arg(number);
+            tables.Questions.append(question);
+            tables.AudioIndex.append({question.QuestNo, QStringLiteral("q%1.wav").arg(number),
+                                      QStringLiteral("q%1a1.wav").arg(number), QStringLiteral("q%1a2.wav").arg(number),
+                                      QStringLiteral("q%1a3.wav").arg(number)});
+        }
+    }
+    tables.Questions.append(QuestionRecord{});
+    tables.AudioIndex.append(AudioIndexRecord{});
+    return tables;
+}
+
+// Runs `act` on the modal dialog that the next call opens.
+void onModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        act(modal);
+    });
+}
+
+template <typename Window>
+QList<Window*> liveWindows()
+{
+    QList<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            found << window;
+    }
+    return found;
+}
+
+void removeDiscardedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class tst_SampleTestFlow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeServices> m_fakes;
+    std::unique_ptr<TempHome> m_home;
+    ContentTables m_tables;
+    Settings m_settings;
+    SessionState m_state;
+    std::unique_ptr<Application> m_app;
+
+    void makeApp(const ContentTables& tables, const QString& audio = QStringLiteral("true"))
+    {
+        m_tables = tables;
+        m_settings.home_path = m_home->path();
+        m_settings.audio = audio;
+        m_app = std::make_unique<Application>(m_fakes->services(), m_tables, m_settings, m_state);
+        m_app->showMainMenu();
+    }
+
+    frmMain* menu() { return static_cast<frmMain*>(m_app->mainMenu()); }
+    FrmSampletest* test() { return m_app->sampleTestFlow() ? m_app->sampleTestFlow()->testWindow() : nullptr; }
+    FrmResult* result() { return m_app->sampleTestFlow() ? m_app->sampleTestFlow()->resultWindow() : nullptr; }
+
+    FakeTicker* clockTicker()
+    {
+        FakeTicker* live = nullptr;
+        for (FakeTicker* ticker : m_fakes->timers->tickers()) {
+            if (ticker && ticker->isActive())
+                live = ticker;
+        }
+        return live;
+    }
+
+    // The menu's Sample Test button with OK in the rules box.
+    void startFromMenu()
+    {
+        m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Ok);
+        QTest::mouseClick(menu()->CmdSample(), Qt::LeftButton);
+    }
+
+    // Chooses an option on the question on display, right or wrong.
+    void answer(bool right)
+    {
+        const QuestionRecord& question = m_state.TestQuestions[test()->CurIndex()];
+        const int options = question.Answer3 == QLatin1String("n/a") ? 2 : 3;
+        const int option = right ? question.CorrectAnswer : (question.CorrectAnswer + 1) % options;
+        QTest::mouseClick(test()->Option1(option), Qt::LeftButton, {}, QPoint(8, test()->Option1(option)->height() / 2));
+        QCOMPARE(m_state.TestAnswers[test()->CurIndex()].Chosen, std::int16_t(option));
+    }
+
+    void next() { QTest::mouseClick(test()->CmdNext(), Qt::LeftButton); }
+
+    QByteArray resultFile()
+    {
+        QFile file(result()->resultFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QVector<int> drawnQuestionNumbers() const
+    {
+        QVector<int> numbers;
+        for (int i = 0; i < SessionState::TestLength; ++i)
+            numbers << m_state.TestQuestions[i].QuestNo;
+        return numbers;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fakes = std::make_unique<FakeServices>();
+        m_home = std::make_unique<TempHome>();
+        m_state = SessionState{};
+    }
+
+    void cleanup()
+    {
+        if (m_app) {
+            if (FrmResult* window = result())
+                window->hide();
+        }
+        m_app.reset();
+        removeDiscardedWindows();
+        verifyNoWindowsLeft();
+        QCOMPARE(m_fakes->messageBoxes->pendingCount(), 0);
+    }
+
+    void wholeTestThroughWarningAndTimeUp()
+    {
+        makeApp(makeTables(36, 31, 50, 31));
+        startFromMenu();
+        QVERIFY(test());
+        QVERIFY(test()->isVisible());
+        QVERIFY(!menu()->isVisible());
+        QCOMPARE(test()->windowTitle(), QStringLiteral("TarVELO (TM) - Sample Test"));
+        QCOMPARE(test()->label_question()->text(), QStringLiteral("Question 1"));
+        QCOMPARE(test()->Lbltmr()->text(), QStringLiteral("45 min : 0 sec"));
+        QVERIFY(test()->CmdNext()->isHidden());
+        QVERIFY(test()->CmdPrev()->isHidden());
+        QVERIFY(!test()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        FakeTicker* ticker = clockTicker();
+        QVERIFY(ticker);
+        QCOMPARE(ticker->intervalMs(), 1000);
+
+        // Ten right, four wrong, then Prev from question 15 back to 14 and on again.
+        for (int i = 0; i < 14; ++i) {
+            QVERIFY(test()->CmdNext()->isHidden());
+            answer(i < 10);
+            QVERIFY(test()->CmdNext()->isVisible());
+            next();
+        }
+        QCOMPARE(test()->label_question()->text(), QStringLiteral("Question 15"));
+        QCOMPARE(test()->progressColour(14), FrmSampletest::CurrentColour);
+        QCOMPARE(test()->progressColour(13), FrmSampletest::PassedColour);
+        QTest::mouseClick(test()->CmdPrev(), Qt::LeftButton);
+        QCOMPARE(test()->progressColour(13), FrmSampletest::CurrentColour);
+        QCOMPARE(test()->progressColour(14), FrmSampletest::OpenColour);
+        QVERIFY(test()->CmdNext()->isVisible()); // question 14 was answered
+        next();
+        QVERIFY(test()->CmdNext()->isHidden()); // question 15 was not
+
+        ticker->tick();
+        QCOMPARE(test()->Lbltmr()->text(), QStringLiteral("44 min :59 sec"));
+        QString clockAtWarning;
+        m_fakes->messageBoxes->whileShown = [&](const MessageBoxRequest& box) {
+            if (box.title == WarningTitle)
+                clockAtWarning = test()->Lbltmr()->text();
+        };
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        ticker->tick(2099);
+        QCOMPARE(clockAtWarning, QStringLiteral("10 min :0 sec"));
+        QCOMPARE(m_fakes->messageBoxes->answered().last().request.text,
+                 QStringLiteral("You have 10 mins remaining!\r\nPress OK to continue"));
+        QVERIFY(!result());
+
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        ticker->tick(599);
+        QVERIFY(!result());
+        ticker->tick(1);
+        QCOMPARE(m_fakes->messageBoxes->answered().last().request.text,
+                 QStringLiteral("Your time is up! \r\nYou have not completed the test!"));
+        QVERIFY(result());
+        QVERIFY(result()->isVisible());
+        QVERIFY(!test());
+        removeDiscardedWindows();
+        QCOMPARE(liveWindows<FrmSampletest>().size(), 0);
+
+        // The result window and its file.
+        QCOMPARE(result()->LblSummary()->text(), QStringLiteral("FAIL - Did not pass, results are <75%"));
+        QCOMPARE(result()->Lblscore()->text(), QStringLiteral("10/20"));
+        QCOMPARE(result()->lblresult(0)->text(), QStringLiteral("PASS"));
+        QCOMPARE(result()->lblresult(12)->text(), QStringLiteral("FAIL"));
+        QCOMPARE(result()->lblanswer(35)->text(), QStringLiteral("Answer 5"));
+        QCOMPARE(result()->resultFilePath(), m_home->filePath(QStringLiteral("result131226.txt")));
+        QCOMPARE(result()->Lblsave()->text(),
+                 QStringLiteral("Results are saved in \"%1\"").arg(m_home->filePath(QStringLiteral("result131226.txt"))));
+        QByteArray expected = "Tested on 13/12/26\r\n";
+        for (int i = 0; i < 20; ++i) {
+            const QuestionRecord& question = m_state.TestQuestions[i];
+            const int chosen = i < 10 ? question.CorrectAnswer + 1 : i < 14 ? m_state.TestAnswers[i].Chosen + 1 : 5;
+            QVERIFY(i >= 10 || chosen != 5);
+            expected += QStringLiteral("Question= %1 Correct Answer is  %2 Your Answer was  %3 = %4\r\n")
+                            .arg(question.QuestNo) // question n stands at index n - 1
+                            .arg(question.CorrectAnswer + 1)
+                            .arg(chosen)
+                            .arg(i < 10 ? QStringLiteral("PASS") : QStringLiteral("FAIL"))
+                            .toLatin1();
+        }
+        expected += "FAIL - Did not pass, results are <75%Result =  10 /20\r\n";
+        QCOMPARE(resultFile(), expected);
+
+        // Review a right, a wrong and an unanswered question.
+        struct Review {
+            int row;
+            bool answered;
+            bool sameRow;
+        };
+        for (const Review& review : {Review{0, true, true}, Review{12, true, false}, Review{17, false, false}}) {
+            bool checked = false;
+            onModal([&](QWidget* modal) {
+                auto* window = qobject_cast<frmPrintResult*>(modal);
+                QVERIFY(window);
+                const QuestionRecord& question = m_state.TestQuestions[review.row];
+                QCOMPARE(window->LblQuest()->text(),
+                         QStringLiteral("Question %1 (%2)").arg(review.row + 1).arg(question.QuestNo));
+                QCOMPARE(window->Label4()->text(), question.Question);
+                QVERIFY(window->LblCorrectAns(question.CorrectAnswer)->isVisible());
+                const int chosen = m_state.TestAnswers[review.row].Chosen;
+                QCOMPARE(window->LblNoAnswer()->isVisible(), !review.answered);
+                if (review.answered) {
+                    QVERIFY(window->LblUsrAns(chosen)->isVisible());
+                    QCOMPARE(chosen == question.CorrectAnswer, review.sameRow);
+                }
+                for (int k = 0; k < 3; ++k) {
+                    if (!review.answered)
+                        QVERIFY(window->LblUsrAns(k)->isHidden());
+                }
+                checked = true;
+                QTest::mouseClick(window->CmdExit(), Qt::LeftButton);
+            });
+            QTest::mouseClick(result()->Label1(review.row), Qt::LeftButton);
+            QVERIFY(checked);
+        }
+
+        // Repeat: a new draw, answers cleared, the result window gone.
+        const QVector<int> firstTest = drawnQuestionNumbers();
+        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        QVERIFY(test());
+        QVERIFY(test()->isVisible());
+        QVERIFY(!result());
+        QVERIFY(drawnQuestionNumbers() != firstTest);
+        QCOMPARE(m_state.TestAnswers[0].Chosen, TestAnswer::NoAnswer);
+        QCOMPARE(test()->Lbltmr()->text(), QStringLiteral("45 min : 0 sec"));
+
+        // All right this time, Cancel once at Finish, then OK.
+        for (int i = 0; i < 19; ++i) {
+            answer(true);
+            next();
+        }
+        answer(true);
+        m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Cancel);
+        next();
+        const MessageBoxRequest finish = m_fakes->messageBoxes->answered().last().request;
+        QCOMPARE(finish.text, QStringLiteral("Have you finish? \r\nPress OK to see Results and Cancel to Continue"));
+        QCOMPARE(finish.defaultButton, std::optional<MsgAnswer>(MsgAnswer::Cancel));
+        QCOMPARE(test()->label_question()->text(), QStringLiteral("Question 20"));
+        QCOMPARE(test()->progressColour(19), FrmSampletest::CurrentColour);
+        QCOMPARE(test()->progressColour(18), FrmSampletest::PassedColour);
+        m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Ok);
+        next();
+        QVERIFY(result());
+        QCOMPARE(result()->LblSummary()->text(), QStringLiteral("PASS TEST"));
+        QVERIFY(resultFile().endsWith("PASS TESTResult =  20 /20\r\n"));
+
+        // Main Menu: the menu back, no test window left.
+        QTest::mouseClick(result()->Command1(), Qt::LeftButton);
+        QVERIFY(menu()->isVisible());
+        QVERIFY(!test());
+        QVERIFY(!result());
+        removeDiscardedWindows();
+        QCOMPARE(liveWindows<FrmSampletest>().size(), 0);
+        QCOMPARE(liveWindows<FrmResult>().size(), 0);
+        QCOMPARE(m_state.TestAnswers[0].Chosen, TestAnswer::NoAnswer);
+        menu()->hide();
+    }
+
+    void testEndsOnce_data()
+    {
+        QTest::addColumn<QString>("openBox");
+        QTest::newRow("time runs out under the Finish box") << FinishTitle;
+        QTest::newRow("time runs out under the warning") << WarningTitle;
+    }
+
+    void testEndsOnce()
+    {
+        QFETCH(QString, openBox);
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        FakeTicker* ticker = clockTicker();
+        QVERIFY(ticker);
+        int resultsMade = 0;
+        m_fakes->messageBoxes->whileShown = [&](const MessageBoxRequest& box) {
+            if (box.title == openBox)
+                ticker->tick(2700); // far more than the time left: only the first end counts
+        };
+        if (openBox == FinishTitle) {
+            for (int i = 0; i < 19; ++i) {
+                answer(true);
+                next();
+            }
+            answer(true);
+            // Boxes are answered innermost first: the ones the clock raises under Finish.
+            m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+            m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+            m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Ok);
+            next();
+        } else {
+            m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+            m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+            ticker->tick(2100);
+        }
+        for (FrmResult* window : liveWindows<FrmResult>())
+            resultsMade += window ? 1 : 0;
+        QCOMPARE(resultsMade, 1);
+        QVERIFY(result());
+        QVERIFY(!test());
+        removeDiscardedWindows();
+        QCOMPARE(liveWindows<FrmSampletest>().size(), 0);
+        QCOMPARE(liveWindows<FrmResult>().size(), 1);
+        QVERIFY(!clockTicker());
+        // The answers given count, the file holds one whole result.
+        const QByteArray file = resultFile();
+        QCOMPARE(file.count("\r\n"), 22);
+        if (openBox == FinishTitle)
+            QVERIFY(file.endsWith("PASS TESTResult =  20 /20\r\n"));
+        else
+            QVERIFY(file.endsWith("FAIL - Did not pass, results are <75%Result =  0 /20\r\n"));
+    }
+
+    void ticksDuringTheDrawMeetNoHalfDrawnTest()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        // Every moment the draw lets events run, a whole test's worth of ticks arrives
+        // at every clock there is.
+        m_fakes->events->whilePumping = [&] {
+            for (FakeTicker* ticker : m_fakes->timers->tickers()) {
+                if (ticker)
+                    ticker->tick(2700);
+            }
+        };
+        startFromMenu();
+        QVERIFY(m_fakes->events->pumps > 0);
+        QVERIFY(test());
+        QVERIFY(!result());
+        QCOMPARE(test()->Lbltmr()->text(), QStringLiteral("45 min : 0 sec"));
+        QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("result131226.txt"))));
+
+        // Finish, then Repeat: the new draw runs while the old clock still exists.
+        for (int i = 0; i < 19; ++i) {
+            answer(false);
+            next();
+        }
+        answer(false);
+        m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Ok);
+        next();
+        QVERIFY(result());
+        const int pumpsBefore = m_fakes->events->pumps;
+        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        QVERIFY(m_fakes->events->pumps > pumpsBefore);
+        QVERIFY(test());
+        QVERIFY(!result());
+        QCOMPARE(test()->Lbltmr()->text(), QStringLiteral("45 min : 0 sec"));
+        QCOMPARE(test()->label_question()->text(), QStringLiteral("Question 1"));
+        m_fakes->events->whilePumping = nullptr;
+        // Leave through the clock, so the test window goes.
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2700);
+        QVERIFY(result());
+    }
+
+    void shortPartKeepsTheMenu()
+    {
+        makeApp(makeTables(36, 31, 6, 31));
+        m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(QStringLiteral("Warning - Sample test not available"), MsgAnswer::Ok);
+        QTest::mouseClick(menu()->CmdSample(), Qt::LeftButton);
+        QCOMPARE(m_fakes->messageBoxes->answered().last().request.text,
+                 QStringLiteral("The sample test cannot start: it needs 10 questions from Part 3 of the booklet, but "
+                                "the question bank holds only 6.\r\nPlease check the question files in the home folder."));
+        QVERIFY(menu()->isVisible());
+        QVERIFY(!test());
+        removeDiscardedWindows();
+        QCOMPARE(liveWindows<FrmSampletest>().size(), 0);
+        QCOMPARE(m_fakes->timers->tickers().size(), 0);
+        menu()->hide();
+    }
+
+    void closeIsRefusedWhileTheTestRuns()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        QVERIFY(!test()->close());
+        QVERIFY(test()->isVisible());
+        QTest::keyClick(test(), Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(test()->isVisible());
+        // Time up; then the result window's close box starts a new test.
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2700);
+        QVERIFY(result()->close());
+        QVERIFY(test());
+        QVERIFY(test()->isVisible());
+        QVERIFY(!result());
+        // Exit with No keeps the result; Yes ends the program.
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2700);
+        m_fakes->messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::No);
+        QTest::mouseClick(result()->Exit(), Qt::LeftButton);
+        QCOMPARE(m_fakes->programEnd->calls, 0);
+        m_fakes->messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::Yes);
+        QTest::mouseClick(result()->Exit(), Qt::LeftButton);
+        QCOMPARE(m_fakes->programEnd->exitCode, std::optional<int>(0));
+    }
+
+    void readAloudButtons_data()
+    {
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("true") << "true" << true << true;
+        QTest::newRow("false") << "false" << true << false;
+        QTest::newRow("other value, no audio index") << "yes" << false << false;
+    }
+
+    void readAloudButtons()
+    {
+        QFETCH(QString, audio);
+        QFETCH(bool, loaded);
+        QFETCH(bool, visible);
+        ContentTables tables = makeTables(5, 9, 12, 3);
+        for (int number = 1; number < tables.Questions.size(); ++number) {
+            for (const QString& suffix : {QString(), QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")})
+                m_home->write(QStringLiteral("Audio/q%1%2.wav").arg(number).arg(suffix), "RIFF");
+        }
+        if (!loaded)
+            tables.AudioIndex = QVector<AudioIndexRecord>(1);
+        makeApp(tables, audio);
+        startFromMenu();
+        for (int i = 0; i < 20; ++i) {
+            const QuestionRecord& question = m_state.TestQuestions[i];
+            const bool third = question.Answer3 != QLatin1String("n/a");
+            QCOMPARE(test()->Command4()->isVisible(), visible);
+            QCOMPARE(test()->Command1()->isVisible(), visible);
+            QCOMPARE(test()->Command3()->isVisible(), visible && third);
+            QCOMPARE(test()->Option1(2)->isVisible(), third);
+            if (visible) {
+                QTest::mouseClick(test()->Command4(), Qt::LeftButton);
+                QTest::mouseClick(test()->Command2(), Qt::LeftButton);
+                QCOMPARE(m_fakes->sound->played.mid(m_fakes->sound->played.size() - 2),
+                         (QStringList{QDir(m_home->path()).filePath(QStringLiteral("Audio/q%1.wav").arg(question.QuestNo)),
+                                      QDir(m_home->path()).filePath(QStringLiteral("Audio/q%1a2.wav").arg(question.QuestNo))}));
+            }
+            answer(true);
+            if (i < 19)
+                next();
+        }
+        if (!visible)
+            QVERIFY(m_fakes->sound->played.isEmpty());
+        m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Ok);
+        next();
+    }
+
+    void unwritableHomeSaysSoPlainly()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        m_settings.home_path = m_home->filePath(QStringLiteral("no such folder"));
+        startFromMenu();
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2700);
+        QVERIFY(result());
+        QVERIFY(result()->Lblsave()->text().startsWith(QStringLiteral("Your results could not be saved in \"")));
+        QVERIFY(!result()->Lblsave()->text().contains(QStringLiteral("Results are saved in")));
+        QVERIFY(!QFile::exists(result()->resultFilePath()));
+        QCOMPARE(result()->Lblscore()->text(), QStringLiteral("0/20"));
+    }
+
+    void rowLabelsHighlightUnderTheMouse()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2700);
+        FrmResult* window = result();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(window->Label1(3), &enter);
+        QVERIFY(window->isRowHighlighted(3));
+        QCOMPARE(window->HoverIndex(), 3);
+        QCOMPARE(window->Label1(3)->palette().color(QPalette::WindowText), QPalette().color(QPalette::Highlight));
+        QCoreApplication::sendEvent(window->Label1(5), &enter);
+        QVERIFY(!window->isRowHighlighted(3));
+        QVERIFY(window->isRowHighlighted(5));
+        QCOMPARE(window->Label1(3)->palette().color(QPalette::WindowText), QPalette().color(QPalette::ButtonText));
+        QTest::mouseMove(window, QPoint(2, 2));
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(!window->isRowHighlighted(i));
+    }
+
+    void everyButtonHasAccessKeyAndName()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        QList<QWidget*> windows{test()};
+        const auto check = [](QWidget* window) {
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (qobject_cast<QRadioButton*>(button))
+                    continue; // the answers: reached with Tab and the arrow keys
+                QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+                if (qobject_cast<QPushButton*>(button)) {
+                    QVERIFY2(button->text().contains(QLatin1Char('&')), qPrintable(button->objectName()));
+                    QCOMPARE(button->accessibleName(), QString(button->text()).remove(QLatin1Char('&')));
+                } else {
+                    QCOMPARE(button->accessibleName(), button->toolTip());
+                }
+            }
+        };
+        check(test());
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2700);
+        check(result());
+        frmPrintResult review(m_app->context(), result());
+        check(&review);
+    }
+};
+
+TARVELO_TEST_MAIN(tst_SampleTestFlow)
+#include "tst_sampletestflow.moc"

@@ -1,0 +1,201 @@
+// Marking a finished test, the result file and the test clock.
+
+#include "support/CoreTestMain.h"
+#include "support/ScopedFilePermissions.h"
+#include "support/TempHome.h"
+
+#include "sampletest/TestClock.h"
+#include "sampletest/TestResult.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// 100 questions numbered 1 to 100, with the correct option turning round 1, 2, 3.
+QVector<QuestionRecord> hundredQuestions()
+{
+    QVector<QuestionRecord> questions;
+    for (int k = 0; k < 100; ++k) {
+        QuestionRecord question;
+        question.QuestNo = std::int16_t(k + 1);
+        question.CorrectAnswer = std::int16_t(k % 3);
+        questions.append(question);
+    }
+    questions.append(QuestionRecord{});
+    return questions;
+}
+
+// A test of questions 2, 7, 12, ... 97 (indexes 1, 6, ... 96): the first `right`
+// answered right, the next `wrong` answered wrong, the rest left unanswered.
+SessionState finishedTest(const QVector<QuestionRecord>& questions, int right, int wrong)
+{
+    SessionState state;
+    for (int i = 0; i < SessionState::TestLength; ++i) {
+        const QuestionRecord& question = questions.at(5 * i + 1);
+        state.TestQuestions[i] = question;
+        if (i < right)
+            state.TestAnswers[i] = {question.CorrectAnswer, 1};
+        else if (i < right + wrong)
+            state.TestAnswers[i] = {std::int16_t((question.CorrectAnswer + 1) % 3), 0};
+    }
+    return state;
+}
+
+const QDate TestDay(2026, 12, 13);
+
+} // namespace
+
+class tst_TestResult : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void getQIndexFindsTheFirstMatch();
+    void verdictTurnsAtFifteen_data();
+    void verdictTurnsAtFifteen();
+    void resultFileByteForByte();
+    void fileNameFromTheShortDate();
+    void sameDayReplacesTheFile();
+    void unwritableFolderLeavesNoFile();
+    void clockWarnsAndEnds();
+};
+
+void tst_TestResult::getQIndexFindsTheFirstMatch()
+{
+    QVector<QuestionRecord> questions = hundredQuestions();
+    questions[80].QuestNo = 57; // a second question numbered 57: the first one counts
+    QCOMPARE(TestResult::GetQIndex(questions, QStringLiteral("57")), std::int16_t(56));
+    QCOMPARE(TestResult::GetQIndex(questions, QStringLiteral("1")), std::int16_t(0));
+    QCOMPARE(TestResult::GetQIndex(questions, QStringLiteral("057")), std::int16_t(0));
+    QCOMPARE(TestResult::GetQIndex(questions, QStringLiteral("999")), std::int16_t(0));
+    std::int16_t found = -1;
+    TestResult::FindQuestionIndex(questions, QStringLiteral("90"), 50, found); // beyond the searched bound
+    QCOMPARE(found, std::int16_t(0));
+}
+
+void tst_TestResult::verdictTurnsAtFifteen_data()
+{
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("score");
+    QTest::newRow("14") << 14 << "FAIL - Did not pass, results are <75%" << "14/20";
+    QTest::newRow("15") << 15 << "PASS TEST" << "15/20";
+    QTest::newRow("20") << 20 << "PASS TEST" << "20/20";
+    QTest::newRow("0") << 0 << "FAIL - Did not pass, results are <75%" << "0/20";
+}
+
+void tst_TestResult::verdictTurnsAtFifteen()
+{
+    QFETCH(int, right);
+    QFETCH(QString, verdict);
+    QFETCH(QString, score);
+    const QVector<QuestionRecord> questions = hundredQuestions();
+    const TestResult::MarkedTest test = TestResult::markTest(finishedTest(questions, right, 2), questions);
+    QCOMPARE(test.verdict(), verdict);
+    QCOMPARE(test.score(), score);
+    QCOMPARE(test.correctCount + test.wrongCount, 20);
+}
+
+void tst_TestResult::resultFileByteForByte()
+{
+    const QVector<QuestionRecord> questions = hundredQuestions();
+    // Only the stored right flag counts: a flag of 0 beside the right option is wrong.
+    SessionState state = finishedTest(questions, 12, 2);
+    const TestResult::MarkedTest test = TestResult::markTest(state, questions);
+    const QByteArray bytes = TestResult::resultFileBytes(TestResult::resultLines(test, TestDay));
+    const QByteArray expected =
+        "Tested on 13/12/26\r\n"
+        "Question= 2 Correct Answer is  2 Your Answer was  2 = PASS\r\n"
+        "Question= 7 Correct Answer is  1 Your Answer was  1 = PASS\r\n"
+        "Question= 12 Correct Answer is  3 Your Answer was  3 = PASS\r\n"
+        "Question= 17 Correct Answer is  2 Your Answer was  2 = PASS\r\n"
+        "Question= 22 Correct Answer is  1 Your Answer was  1 = PASS\r\n"
+        "Question= 27 Correct Answer is  3 Your Answer was  3 = PASS\r\n"
+        "Question= 32 Correct Answer is  2 Your Answer was  2 = PASS\r\n"
+        "Question= 37 Correct Answer is  1 Your Answer was  1 = PASS\r\n"
+        "Question= 42 Correct Answer is  3 Your Answer was  3 = PASS\r\n"
+        "Question= 47 Correct Answer is  2 Your Answer was  2 = PASS\r\n"
+        "Question= 52 Correct Answer is  1 Your Answer was  1 = PASS\r\n"
+        "Question= 57 Correct Answer is  3 Your Answer was  3 = PASS\r\n"
+        "Question= 62 Correct Answer is  2 Your Answer was  3 = FAIL\r\n"
+        "Question= 67 Correct Answer is  1 Your Answer was  2 = FAIL\r\n"
+        "Question= 72 Correct Answer is  3 Your Answer was  5 = FAIL\r\n"
+        "Question= 77 Correct Answer is  2 Your Answer was  5 = FAIL\r\n"
+        "Question= 82 Correct Answer is  1 Your Answer was  5 = FAIL\r\n"
+        "Question= 87 Correct Answer is  3 Your Answer was  5 = FAIL\r\n"
+        "Question= 92 Correct Answer is  2 Your Answer was  5 = FAIL\r\n"
+        "Question= 97 Correct Answer is  1 Your Answer was  5 = FAIL\r\n"
+        "FAIL - Did not pass, results are <75%Result =  12 /20\r\n";
+    QCOMPARE(bytes, expected);
+
+    state.TestAnswers[0].Correct = 0;
+    QCOMPARE(TestResult::markTest(state, questions).correctCount, 11);
+}
+
+void tst_TestResult::fileNameFromTheShortDate()
+{
+    QCOMPARE(TestResult::resultFileName(TestDay), QStringLiteral("result131226.txt"));
+    QCOMPARE(TestResult::resultFileName(QDate(2026, 1, 5)), QStringLiteral("result5126.txt"));
+    // Other locales: dots, dashes, and a format with no separator at all.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(TestResult::resultFileName(TestDay), QStringLiteral("result131226.txt"));
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    QCOMPARE(TestResult::resultFileName(TestDay), QStringLiteral("result20261213.txt"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
+}
+
+void tst_TestResult::sameDayReplacesTheFile()
+{
+    TempHome home;
+    const QString path = home.filePath(TestResult::resultFileName(TestDay));
+    QString error;
+    QVERIFY(TestResult::writeResultFile(path, "first test, a longer text than the second\r\n", &error));
+    QVERIFY(TestResult::writeResultFile(path, "second\r\n", &error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("second\r\n"));
+}
+
+void tst_TestResult::unwritableFolderLeavesNoFile()
+{
+    TempHome home;
+    const QString path = home.filePath(QStringLiteral("missing folder/result131226.txt"));
+    QString error;
+    QVERIFY(!TestResult::writeResultFile(path, "whole\r\n", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+void tst_TestResult::clockWarnsAndEnds()
+{
+    TestClock clock;
+    QCOMPARE(clock.caption(), QStringLiteral("45 min :0 sec"));
+    QCOMPARE(clock.tick(), TestClock::Event::None);
+    QCOMPARE(clock.caption(), QStringLiteral("44 min :59 sec"));
+    int warningAt = 0;
+    int endAt = 0;
+    QString captionAtWarning;
+    for (int tick = 2; tick <= 2700; ++tick) {
+        const TestClock::Event event = clock.tick();
+        if (event == TestClock::Event::TenMinutesLeft) {
+            QCOMPARE(warningAt, 0);
+            warningAt = tick;
+            captionAtWarning = clock.caption();
+        } else if (event == TestClock::Event::TimeUp) {
+            QCOMPARE(endAt, 0);
+            endAt = tick;
+        }
+    }
+    QCOMPARE(warningAt, 2100);
+    QCOMPARE(captionAtWarning, QStringLiteral("10 min :0 sec"));
+    QCOMPARE(endAt, 2700);
+    QCOMPARE(clock.caption(), QStringLiteral("0 min :0 sec"));
+    // Ticks that still arrive after the end change nothing and end nothing again.
+    QCOMPARE(clock.tick(), TestClock::Event::None);
+    QCOMPARE(clock.caption(), QStringLiteral("0 min :0 sec"));
+}
+
+TARVELO_CORE_TEST_MAIN(tst_TestResult)
+#include "tst_testresult.moc"
