@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "booklet/BookletHint.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -47,16 +48,24 @@ void Application::openSampleTest()
     sayNotAvailableYet(QStringLiteral("The sample test window"));
 }
 
-void Application::showBookletHint(QWidget* /*caller*/, const HintPosition& /*hint*/)
+void Application::showBookletHint(QWidget* caller, const HintPosition& hint)
 {
-    sayNotAvailableYet(QStringLiteral("The booklet viewer"));
+    if (!m_bookletViewers)
+        m_bookletViewers = std::make_unique<BookletViewers>(m_context);
+    m_bookletViewers->showHint(caller, hint);
 }
 
-void Application::releaseBookletViewer(QWidget* /*caller*/) {}
+void Application::releaseBookletViewer(QWidget* caller)
+{
+    if (m_bookletViewers)
+        m_bookletViewers->release(caller);
+}
 
 void Application::showBookletViewer()
 {
-    sayNotAvailableYet(QStringLiteral("The booklet viewer"));
+    if (!m_bookletViewers)
+        m_bookletViewers = std::make_unique<BookletViewers>(m_context);
+    m_bookletViewers->showTestViewer();
 }
 
 void Application::showAbout(QWidget* /*parent*/)
