@@ -161,7 +161,6 @@ void FrmDownload::onFinished(BookletTransfer::Outcome outcome)
     case BookletTransfer::Outcome::Completed:
         m_completed = true;
         m_label1->setText(Completed);
-        m_progressBar1->setValue(m_progressBar1->maximum());
         break;
     case BookletTransfer::Outcome::Stopped:
         break; // Cancel and Exit have said what there is to say
