@@ -17,4 +17,16 @@ MSG
 fi
 
 export TARVELO_SYSTEM_DIR="$root/build/sample-settings"
-exec "$root/build/src/tarvelo2" "$@"
+
+# The sample settings fetch the booklet from 127.0.0.1:8765: serve a copy there while the
+# program runs, so the download can be tried by deleting the booklet from the sample home.
+server_pid=
+if command -v python3 >/dev/null 2>&1 && [ -d "$root/build/sample-server" ]; then
+  python3 -m http.server 8765 --bind 127.0.0.1 --directory "$root/build/sample-server" >/dev/null 2>&1 &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+fi
+
+status=0
+"$root/build/src/tarvelo2" "$@" || status=$?
+exit "$status"

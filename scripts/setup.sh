@@ -13,6 +13,9 @@ packages=(
   qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
   desktop-file-utils
 )
+# The booklet: run.sh serves the sample booklet on loopback with python3; the download
+# benchmark measures curl on the same file.
+packages+=(python3 curl)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

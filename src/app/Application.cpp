@@ -5,6 +5,7 @@
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
 #include "sampletest/SampleTestFlow.h"
+#include "booklet/BookletHint.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -75,16 +76,24 @@ void Application::openSampleTest()
     m_sampleTest->start();
 }
 
-void Application::showBookletHint(QWidget* /*caller*/, const HintPosition& /*hint*/)
+void Application::showBookletHint(QWidget* caller, const HintPosition& hint)
 {
-    sayNotAvailableYet(QStringLiteral("The booklet viewer"));
+    if (!m_bookletViewers)
+        m_bookletViewers = std::make_unique<BookletViewers>(m_context);
+    m_bookletViewers->showHint(caller, hint);
 }
 
-void Application::releaseBookletViewer(QWidget* /*caller*/) {}
+void Application::releaseBookletViewer(QWidget* caller)
+{
+    if (m_bookletViewers)
+        m_bookletViewers->release(caller);
+}
 
 void Application::showBookletViewer()
 {
-    sayNotAvailableYet(QStringLiteral("The booklet viewer"));
+    if (!m_bookletViewers)
+        m_bookletViewers = std::make_unique<BookletViewers>(m_context);
+    m_bookletViewers->showTestViewer();
 }
 
 void Application::showAbout(QWidget* /*parent*/)

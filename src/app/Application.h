@@ -10,6 +10,7 @@ class frmMain;
 class FrmPracQuest;
 class FrmExplain;
 class SampleTestFlow;
+class BookletViewers;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
@@ -48,4 +49,6 @@ private:
     QPointer<FrmPracQuest> m_practice;
     std::unique_ptr<FrmExplain> m_explain;
     std::unique_ptr<SampleTestFlow> m_sampleTest;
+    /// The booklet viewers, one per window that gives hints.
+    std::unique_ptr<BookletViewers> m_bookletViewers;
 };

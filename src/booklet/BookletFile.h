@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Settings.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <QtGlobal>
+
+/// Where the official study booklet lives and how the program tells a whole one from a
+/// damaged one.
+namespace BookletFile {
+
+/// The booklet's file name in the home folder.
+inline const QString FileName = QStringLiteral("Australian_Citizenship_2009.pdf");
+/// The PDF reader's installer in the home folder.
+inline const QString InstallerName = QStringLiteral("AdbeRdr812_en_US.exe");
+/// The official booklet is never shorter than this; a shorter file is damaged.
+inline constexpr qint64 SmallestWholeBooklet = 4946149;
+/// Where the publisher keeps the booklet, for a settings file without a pdfURL.
+inline const QString OfficialUrl =
+    QStringLiteral("http://www.citizenship.gov.au/__data/assets/pdf_file/0014/213260/Australian_Citizenship_2009.pdf");
+
+enum class State {
+    Whole,    ///< a file at least as long as the smallest whole booklet
+    Damaged,  ///< a file, but too short to be the booklet
+    Missing,  ///< nothing there
+    NotAFile, ///< a folder (or anything else that is no plain file) stands in the booklet's place
+};
+
+/// home + "/" + the booklet's file name.
+QString bookletPath(const QString& homePath);
+/// home + "/" + the installer's file name.
+QString installerPath(const QString& homePath);
+
+/// Looks at what stands at `path` without opening it. Only a plain file (or a link to
+/// one) is ever measured; a folder is never taken for a booklet.
+State inspect(const QString& path);
+
+/// Deletes a damaged booklet. Refuses anything that is not a plain file, so a folder in
+/// the booklet's place is never removed. True when the file is gone.
+bool removeDamaged(const QString& path);
+
+/// The address the booklet is downloaded from: the pdfURL setting, or the publisher's
+/// address when the settings file has none.
+QUrl downloadUrl(const Settings& settings);
+/// The same address as text, as the warnings quote it.
+QString downloadAddress(const Settings& settings);
+
+} // namespace BookletFile

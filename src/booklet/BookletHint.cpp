@@ -1,0 +1,187 @@
+#include "booklet/BookletHint.h"
+
+#include "booklet/BookletFile.h"
+#include "booklet/FrmDownload.h"
+#include "booklet/frmPDF.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+// Quoted in the message for a failed installer start.
+const QString ReaderVendorAddress = QStringLiteral("https://get.adobe.com/reader/");
+const QString SupportEmail = QStringLiteral("support@tarvelo2.com.au");
+
+/// Offers the reader's installer. Always ends the hint: the booklet is not shown in this run.
+void offerReaderInstaller(const AppContext& context)
+{
+    MessageBoxService& boxes = *context.services.messageBoxes;
+    const MsgAnswer answer =
+        boxes.ask({joinLines({QStringLiteral("Acrobat Reader not found! "),
+                              QStringLiteral("Press OK to install Adobe Acrobat Reader from this program!")}),
+                   QStringLiteral("Warning - Adobe Acrobat Reader not found"), MsgButtons::OkCancel,
+                   MsgIcon::Exclamation, std::nullopt});
+    if (answer != MsgAnswer::Ok)
+        return;
+    // The desktop would happily take a path that leads nowhere; a missing installer is a
+    // failed start, as it was for the shell.
+    const QString installer = BookletFile::installerPath(context.settings.home_path);
+    const bool started = QFileInfo(installer).isFile() && context.services.desktop->openUrl(QUrl::fromLocalFile(installer));
+    if (started)
+        return;
+    boxes.tell(joinLines({QStringLiteral("Require file NOT found!"),
+                          QStringLiteral("1) Get Free Adobe Acrobat Reader from ") + ReaderVendorAddress,
+                          QStringLiteral("2) Install Reader from installation CD "),
+                          QStringLiteral("3) Email ") + SupportEmail}),
+               QStringLiteral("Warning - Require Adobe Acrobat Reader not found"), MsgIcon::Exclamation);
+}
+
+void reportDamaged(const AppContext& context, const QString& path)
+{
+    context.services.messageBoxes->tell(joinLines({QStringLiteral("Official PDF file is corrupted!"),
+                                                   QStringLiteral("The user will need to re-download from the Internet!"),
+                                                   QStringLiteral("Warning - Official Study guide is corrupted!")}),
+                                        QString());
+    BookletFile::removeDamaged(path);
+}
+
+/// A file of the right size that is no readable PDF: said plainly, and deleted only
+/// when the user agrees, so the next hint can offer the download.
+void reportUnreadable(const AppContext& context, const QString& path)
+{
+    const MsgAnswer answer = context.services.messageBoxes->ask(
+        {joinLines({QStringLiteral("The official study guide cannot be opened: the file is damaged."), path,
+                    QStringLiteral("Click YES to delete it; the next hint then offers to download it again.")}),
+         QStringLiteral("Warning - Official Study guide cannot be opened!"), MsgButtons::YesNo, MsgIcon::Exclamation,
+         std::nullopt});
+    if (answer == MsgAnswer::Yes)
+        BookletFile::removeDamaged(path);
+}
+
+void reportNotAFile(const AppContext& context, const QString& path)
+{
+    context.services.messageBoxes->tell(
+        joinLines({QStringLiteral("Something that is not a file stands where the official study guide belongs:"), path,
+                   QStringLiteral("Move or rename it, then press Hints again to download the guide.")}),
+        QStringLiteral("Warning - Official Study guide not found!"), MsgIcon::Exclamation);
+}
+
+void offerDownload(const AppContext& context, QWidget* caller)
+{
+    const MsgAnswer answer = context.services.messageBoxes->ask(
+        {joinLines({QStringLiteral("Official PDF file doesn't exist!"),
+                    QStringLiteral("The user will need to download from the Internet!"),
+                    QStringLiteral("Click YES to download and NO to cancel and return to Tarvelo.")}),
+         QStringLiteral("Warning - Official Study guide not found!"), MsgButtons::OkCancel, MsgIcon::Exclamation,
+         std::nullopt});
+    if (answer != MsgAnswer::Ok)
+        return;
+    FrmDownload download(context, caller);
+    download.exec();
+}
+
+} // namespace
+
+void ShowBookletHint(const AppContext& context, QWidget* caller, frmPDF& viewer, const HintPosition& hint)
+{
+    if (context.services.reader && !context.services.reader->readerInstalled()) {
+        offerReaderInstaller(context);
+        return;
+    }
+
+    const QString path = BookletFile::bookletPath(context.settings.home_path);
+    switch (BookletFile::inspect(path)) {
+    case BookletFile::State::Whole: {
+        viewer.setHintPara(path, hint.page, hint.left, hint.top, hint.width, hint.height);
+        const QSize screen = context.services.screen->screenSize();
+        viewer.resize(viewer.width(), int(screen.height() * 0.9));
+        if (viewer.load() == frmPDF::LoadResult::Unreadable) {
+            viewer.hide();
+            reportUnreadable(context, path);
+            return;
+        }
+        viewer.show();
+        viewer.raise();
+        viewer.activateWindow();
+        return;
+    }
+    case BookletFile::State::Damaged:
+        reportDamaged(context, path);
+        return;
+    case BookletFile::State::Missing:
+        offerDownload(context, caller);
+        return;
+    case BookletFile::State::NotAFile:
+        reportNotAFile(context, path);
+        return;
+    }
+}
+
+BookletViewers::BookletViewers(const AppContext& context) : m_context(context) {}
+
+BookletViewers::~BookletViewers() = default;
+
+void BookletViewers::letGo(std::unique_ptr<frmPDF> viewer)
+{
+    if (!viewer)
+        return;
+    if (viewer->isVisible()) {
+        // Still being read: it goes when the user closes it.
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer.release();
+    }
+}
+
+void BookletViewers::forgetGoneCallers()
+{
+    for (auto it = m_viewers.begin(); it != m_viewers.end();) {
+        if (it->caller) {
+            ++it;
+            continue;
+        }
+        letGo(std::move(it->viewer));
+        it = m_viewers.erase(it);
+    }
+}
+
+frmPDF* BookletViewers::viewerFor(const QWidget* caller) const
+{
+    const auto it = std::find_if(m_viewers.begin(), m_viewers.end(),
+                                 [caller](const Entry& entry) { return entry.caller && entry.caller == caller; });
+    return it == m_viewers.end() ? nullptr : it->viewer.get();
+}
+
+void BookletViewers::showHint(QWidget* caller, const HintPosition& hint)
+{
+    forgetGoneCallers();
+    frmPDF* viewer = viewerFor(caller);
+    if (!viewer) {
+        m_viewers.push_back({caller, std::make_unique<frmPDF>(m_context)});
+        viewer = m_viewers.back().viewer.get();
+    }
+    ShowBookletHint(m_context, caller, *viewer, hint);
+}
+
+void BookletViewers::release(QWidget* caller)
+{
+    for (auto it = m_viewers.begin(); it != m_viewers.end();) {
+        if (!it->caller || it->caller == caller) {
+            letGo(std::move(it->viewer));
+            it = m_viewers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void BookletViewers::showTestViewer()
+{
+    if (!m_testViewer)
+        m_testViewer = std::make_unique<frmPDF>(m_context);
+    m_testViewer->setHintPara(QString(), 0, 0, 0, 0, 0);
+    m_testViewer->load();
+    m_testViewer->show();
+}

@@ -1,0 +1,216 @@
+#include "booklet/FrmDownload.h"
+
+#include "booklet/BookletFile.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString Starting = QStringLiteral("Starting!........");
+const QString Downloading = QStringLiteral("Downloading!........");
+const QString Completed = QStringLiteral("Completed!........");
+const QString Cancelled = QStringLiteral("Cancel!.........");
+const QString PermissionError = QStringLiteral("Error.....Permission!");
+const QString ConnectingError = QStringLiteral("Error......Connecting!");
+
+QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
+{
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    result->setToolTip(tip);
+    result->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    result->setAutoDefault(false);
+    return result;
+}
+
+} // namespace
+
+FrmDownload::FrmDownload(const AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("FrmDownload"));
+    setWindowTitle(QStringLiteral("Download Official Booklet"));
+    setModal(true);
+
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_progressBar1 = new QProgressBar(this);
+    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar1->setAccessibleName(QStringLiteral("Download progress"));
+    m_progressBar1->setMinimumWidth(380);
+
+    m_cmdAgain = button(QStringLiteral("cmdAgain"), QStringLiteral("&Again"), QStringLiteral("Re-try downloading."), this);
+    m_cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"),
+                         QStringLiteral("Cancel internet download."), this);
+    m_cmdExit = button(QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit internet download."), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdAgain);
+    buttons->addWidget(m_cmdCancel);
+    buttons->addWidget(m_cmdExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(12);
+    layout->addWidget(m_label1);
+    layout->addWidget(m_progressBar1);
+    layout->addLayout(buttons);
+    setTabOrder(m_cmdAgain, m_cmdCancel);
+    setTabOrder(m_cmdCancel, m_cmdExit);
+
+    connect(m_cmdAgain, &QPushButton::clicked, this, &FrmDownload::cmdAgainClick);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &FrmDownload::cmdCancelClick);
+    connect(m_cmdExit, &QPushButton::clicked, this, &FrmDownload::CmdExitClick);
+    connect(&m_transfer, &BookletTransfer::sizeKnown, this, &FrmDownload::onSizeKnown);
+    connect(&m_transfer, &BookletTransfer::chunkWritten, this, &FrmDownload::onChunk);
+    connect(&m_transfer, &BookletTransfer::finished, this, &FrmDownload::onFinished);
+
+    // The window as it loads: no flags set, Again hidden until it can be used.
+    m_progressBar1->setRange(0, DefaultMaximum);
+    m_progressBar1->setValue(0);
+    m_cmdAgain->hide();
+    m_label1->setText(Starting);
+}
+
+FrmDownload::~FrmDownload()
+{
+    m_transfer.disconnect(this);
+    m_transfer.stop();
+}
+
+void FrmDownload::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // Start once the window is on screen and its modal loop runs, so the buttons answer
+    // from the first chunk on.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!isVisible() || m_exiting)
+            return;
+        m_closeWhenComplete = true;
+        startTransfer();
+    }, Qt::QueuedConnection);
+}
+
+void FrmDownload::resetForTransfer()
+{
+    m_cancelled = false;
+    m_completed = false;
+    m_exiting = false;
+    m_cmdAgain->hide();
+    m_progressBar1->setRange(0, DefaultMaximum);
+    m_progressBar1->setValue(0);
+    m_label1->setText(Starting);
+}
+
+void FrmDownload::startTransfer()
+{
+    DownloadFile(BookletFile::downloadAddress(m_context.settings),
+                 BookletFile::bookletPath(m_context.settings.home_path));
+}
+
+bool FrmDownload::DownloadFile(const QString& szURL, const QString& szFile)
+{
+    QNetworkAccessManager* manager = m_context.services.network ? m_context.services.network->manager() : nullptr;
+    if (!m_transfer.start(manager, QUrl(szURL, QUrl::StrictMode), szFile)) {
+        reportCannotWrite();
+        Q_EMIT transferEnded();
+        return false;
+    }
+    return true;
+}
+
+void FrmDownload::reportCannotWrite()
+{
+    m_label1->setText(PermissionError);
+    m_context.services.messageBoxes->tell(QStringLiteral("Cannot Copy!"), QStringLiteral("Error - File Copying"),
+                                          MsgIcon::Exclamation);
+    m_cmdAgain->show();
+}
+
+void FrmDownload::onSizeKnown(qint64 bytes)
+{
+    // The server told the size: the bar measures the real file, not a guess.
+    if (bytes > 0)
+        m_progressBar1->setMaximum(int(std::min<qint64>(bytes, std::numeric_limits<int>::max())));
+}
+
+void FrmDownload::onChunk(qint64 bytes)
+{
+    if (!m_cancelled)
+        m_label1->setText(Downloading);
+    const qint64 value = m_progressBar1->value();
+    const qint64 maximum = m_progressBar1->maximum();
+    m_progressBar1->setValue(maximum > value + bytes ? int(value + bytes) : int(maximum));
+}
+
+void FrmDownload::onFinished(BookletTransfer::Outcome outcome)
+{
+    switch (outcome) {
+    case BookletTransfer::Outcome::Completed:
+        m_completed = true;
+        m_label1->setText(Completed);
+        break;
+    case BookletTransfer::Outcome::Stopped:
+        break; // Cancel and Exit have said what there is to say
+    case BookletTransfer::Outcome::CannotWrite:
+        reportCannotWrite();
+        break;
+    case BookletTransfer::Outcome::ConnectionError:
+        m_label1->setText(ConnectingError);
+        m_cmdAgain->show();
+        m_context.services.messageBoxes->tell(QStringLiteral("Error Connecting internet!"),
+                                              QStringLiteral("Error - Internet error"), MsgIcon::Exclamation);
+        break;
+    }
+    Q_EMIT transferEnded();
+    if (m_completed && m_closeWhenComplete && isVisible())
+        accept();
+}
+
+void FrmDownload::cmdAgainClick()
+{
+    resetForTransfer();
+    // After a retry the window stays open to show how it went.
+    m_closeWhenComplete = false;
+    startTransfer();
+}
+
+void FrmDownload::cmdCancelClick()
+{
+    m_cancelled = true;
+    m_cmdAgain->show();
+    m_label1->setText(Cancelled);
+    m_transfer.stop();
+}
+
+void FrmDownload::CmdExitClick()
+{
+    m_exiting = true;
+    m_transfer.stop();
+    close();
+}
+
+void FrmDownload::done(int result)
+{
+    m_transfer.stop();
+    if (!m_completed) {
+        m_context.services.messageBoxes->tell(
+            joinLines({QStringLiteral("You have NOT downloaded the official study guide for the citizenship test."),
+                       QStringLiteral("The Hints functions will not work until, the file is downloaded."),
+                       QStringLiteral("Reference: ") + BookletFile::downloadAddress(m_context.settings)}),
+            QStringLiteral("Warning - Didn't completed download!"), MsgIcon::Exclamation);
+    }
+    QDialog::done(result);
+}

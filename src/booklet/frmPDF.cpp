@@ -1,0 +1,290 @@
+#include "booklet/frmPDF.h"
+
+#include "booklet/BookletPage.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double MinimumZoom = 1.0;
+constexpr double MaximumZoom = 4.0;
+constexpr double ZoomStep = 1.25;
+
+QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
+{
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    result->setToolTip(tip);
+    result->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return result;
+}
+
+} // namespace
+
+frmPDF::frmPDF(const AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context)
+{
+    setObjectName(QStringLiteral("frmPDF"));
+    setWindowTitle(QStringLiteral("TarVELO(TM) - Official Citizenship Test Booklet"));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("AcroPDF1"));
+    m_scroll->setAccessibleName(QStringLiteral("Official Citizenship Test Booklet"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_pageView = new BookletPage;
+    m_pageView->setEmptyText(QStringLiteral("No booklet is open."));
+    m_scroll->setWidget(m_pageView);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->installEventFilter(this);
+
+    m_cmdPrevious = button(QStringLiteral("cmdPrevious"), QStringLiteral("&Previous page"),
+                           QStringLiteral("Show the page before (Page Up)."), this);
+    m_cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("&Next page"),
+                       QStringLiteral("Show the page after (Page Down)."), this);
+    m_lblPage = new QLabel(this);
+    m_lblPage->setObjectName(QStringLiteral("lblPage"));
+    m_lblPage->setAlignment(Qt::AlignCenter);
+    m_command1 = button(QStringLiteral("Command1"), QStringLiteral("Return"),
+                        QStringLiteral("Close the booklet and return."), this);
+    m_command1->setDefault(true);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 6, 8, 8);
+    bar->addWidget(m_cmdPrevious);
+    bar->addWidget(m_lblPage, 1);
+    bar->addWidget(m_cmdNext);
+    bar->addSpacing(24);
+    bar->addWidget(m_command1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_scroll, 1);
+    layout->addLayout(bar);
+    setTabOrder(m_scroll, m_cmdPrevious);
+    setTabOrder(m_cmdPrevious, m_cmdNext);
+    setTabOrder(m_cmdNext, m_command1);
+
+    connect(m_cmdPrevious, &QPushButton::clicked, this, &frmPDF::previousPage);
+    connect(m_cmdNext, &QPushButton::clicked, this, &frmPDF::nextPage);
+    connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
+
+    // Keys a reader expects. Shortcuts come before the scroll area's own key handling.
+    const auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* result = new QShortcut(keys, this);
+        connect(result, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::Key_PageDown), &frmPDF::nextPage);
+    shortcut(QKeySequence(Qt::Key_PageUp), &frmPDF::previousPage);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Right), &frmPDF::nextPage);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Left), &frmPDF::previousPage);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { goToPage(1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(pageCount()); });
+    shortcut(QKeySequence(QKeySequence::ZoomIn), &frmPDF::zoomIn);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), &frmPDF::zoomIn);
+    shortcut(QKeySequence(QKeySequence::ZoomOut), &frmPDF::zoomOut);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), &frmPDF::fitPage);
+    shortcut(QKeySequence(Qt::Key_Escape), &QWidget::close);
+
+    showCurrentPage();
+}
+
+frmPDF::~frmPDF() = default;
+
+void frmPDF::setHintPara(const QString& path, std::int16_t page, std::int32_t left, std::int32_t top,
+                         std::int32_t width, std::int32_t height)
+{
+    m_path = path;
+    m_page = page;
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    const QSize screen = m_context.services.screen->screenSize();
+    resize(int(screen.width() * 0.7), int(screen.height() * 0.9));
+}
+
+void frmPDF::setPdf()
+{
+    goToPage(m_page);
+    m_zoom = 1.0;
+    layoutPage();
+    scrollToMark();
+}
+
+frmPDF::LoadResult frmPDF::load()
+{
+    raise();
+    activateWindow();
+    if (m_path.isEmpty()) {
+        m_document.close();
+        m_loadedPath.clear();
+        m_currentIndex = -1;
+        showCurrentPage();
+        return LoadResult::NoDocument;
+    }
+    // A file replaced by a new download is opened anew; the same file is not.
+    const QFileInfo info(m_path);
+    const bool same = m_loadedPath == m_path && m_document.status() == QPdfDocument::Status::Ready
+                      && info.lastModified() == m_loadedModified && info.size() == m_loadedSize;
+    if (!same) {
+        m_document.close();
+        m_loadedPath.clear();
+        if (!info.isFile() || m_document.load(m_path) != QPdfDocument::Error::None || m_document.pageCount() < 1) {
+            m_document.close();
+            m_currentIndex = -1;
+            showCurrentPage();
+            return LoadResult::Unreadable;
+        }
+        m_loadedPath = m_path;
+        m_loadedModified = info.lastModified();
+        m_loadedSize = info.size();
+    }
+    setPdf();
+    return LoadResult::Shown;
+}
+
+int frmPDF::currentPage() const
+{
+    return m_currentIndex < 0 ? 0 : m_currentIndex + 1;
+}
+
+int frmPDF::pageCount() const
+{
+    return m_document.status() == QPdfDocument::Status::Ready ? m_document.pageCount() : 0;
+}
+
+void frmPDF::goToPage(int page)
+{
+    const int count = pageCount();
+    if (count == 0) {
+        m_currentIndex = -1;
+    } else {
+        // The index's page numbers count from 1; a page outside the booklet shows its nearest end.
+        m_currentIndex = std::clamp(page, 1, count) - 1;
+    }
+    showCurrentPage();
+}
+
+void frmPDF::nextPage()
+{
+    if (m_currentIndex + 1 < pageCount())
+        goToPage(currentPage() + 1);
+}
+
+void frmPDF::previousPage()
+{
+    if (m_currentIndex > 0)
+        goToPage(currentPage() - 1);
+}
+
+void frmPDF::zoomIn()
+{
+    setZoom(m_zoom * ZoomStep);
+}
+
+void frmPDF::zoomOut()
+{
+    setZoom(m_zoom / ZoomStep);
+}
+
+void frmPDF::fitPage()
+{
+    setZoom(1.0);
+}
+
+void frmPDF::setZoom(double zoom)
+{
+    const double clamped = std::clamp(zoom, MinimumZoom, MaximumZoom);
+    if (qFuzzyCompare(clamped, m_zoom))
+        return;
+    // Keep the middle of what the reader is looking at in the middle.
+    QScrollBar* h = m_scroll->horizontalScrollBar();
+    QScrollBar* v = m_scroll->verticalScrollBar();
+    const QSize before = m_pageView->size();
+    const double cx = (h->value() + m_scroll->viewport()->width() / 2.0) / std::max(1, before.width());
+    const double cy = (v->value() + m_scroll->viewport()->height() / 2.0) / std::max(1, before.height());
+    m_zoom = clamped;
+    layoutPage();
+    const QSize after = m_pageView->size();
+    h->setValue(int(cx * after.width() - m_scroll->viewport()->width() / 2.0));
+    v->setValue(int(cy * after.height() - m_scroll->viewport()->height() / 2.0));
+}
+
+void frmPDF::showCurrentPage()
+{
+    const bool open = m_currentIndex >= 0;
+    m_pageView->showPage(open ? &m_document : nullptr, m_currentIndex);
+    // The mark belongs to the hint's page only.
+    const bool markHere = open && currentPage() == m_page;
+    m_pageView->setMark(markHere ? QRectF(m_left, m_top, m_width, m_height) : QRectF());
+    m_lblPage->setText(open ? QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount()) : QString());
+    m_cmdPrevious->setEnabled(open && m_currentIndex > 0);
+    m_cmdNext->setEnabled(open && m_currentIndex + 1 < pageCount());
+    layoutPage();
+}
+
+void frmPDF::layoutPage()
+{
+    const QSize available = m_scroll->viewport()->size();
+    const QSize wanted = m_pageView->sizeFor(available, m_zoom);
+    // At the fitted view the page fills the view exactly, so no scroll bar appears.
+    m_pageView->resize(m_zoom <= MinimumZoom ? available : wanted.expandedTo(available));
+    m_scroll->setHorizontalScrollBarPolicy(m_zoom <= MinimumZoom ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_scroll->setVerticalScrollBarPolicy(m_zoom <= MinimumZoom ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void frmPDF::scrollToMark()
+{
+    const QRect mark = m_pageView->markInWidget();
+    if (!mark.isEmpty())
+        m_scroll->ensureVisible(mark.center().x(), mark.center().y(), mark.width() / 2, mark.height() / 2);
+}
+
+void frmPDF::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutPage();
+}
+
+bool frmPDF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            layoutPage();
+        } else if (event->type() == QEvent::Wheel) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            const int steps = wheel->angleDelta().y();
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                if (steps > 0)
+                    zoomIn();
+                else if (steps < 0)
+                    zoomOut();
+                return true;
+            }
+            if (m_zoom <= MinimumZoom) {
+                // The whole page is in view: the wheel turns the pages.
+                if (steps < 0)
+                    nextPage();
+                else if (steps > 0)
+                    previousPage();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "session/AppContext.h"
+
+#include <QPdfDocument>
+#include <QWidget>
+
+#include <cstdint>
+
+class BookletPage;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+/// The booklet viewer: the official study booklet opened at a hint's page, with the
+/// hint's rectangle marked. One instance belongs to each window that gives hints; it
+/// keeps the last file, page and rectangle until the next setHintPara.
+class frmPDF : public QWidget {
+    Q_OBJECT
+public:
+    /// What load() found.
+    enum class LoadResult {
+        Shown,      ///< the document is open at the stored page
+        NoDocument, ///< no path was given: the viewer shows no document
+        Unreadable, ///< the file is there, but it is no PDF that can be shown
+    };
+
+    explicit frmPDF(const AppContext& context, QWidget* parent = nullptr);
+    ~frmPDF() override;
+
+    /// Stores the file, page (counted from 1) and rectangle (PDF points from the page's
+    /// top-left corner) as given, and sizes the window to 0.7 of the screen's width and
+    /// 0.9 of its height.
+    void setHintPara(const QString& path, std::int16_t page, std::int32_t left, std::int32_t top, std::int32_t width,
+                     std::int32_t height);
+    /// Moves the view to the stored page, marks the stored rectangle and fits the page
+    /// into the window. Needs no new loading of an open document.
+    void setPdf();
+    /// Brings the window forward and opens the stored file (again only when the path
+    /// changed or the file was replaced), then goes to the stored page and marks it.
+    LoadResult load();
+
+    /// The page shown now, counted from 1 (0 when no document is open).
+    int currentPage() const;
+    int pageCount() const;
+    /// The stored hint values, as given.
+    QString filePath() const { return m_path; }
+    std::int16_t hintPage() const { return m_page; }
+    QRect hintRect() const { return QRect(m_left, m_top, m_width, m_height); }
+    double zoom() const { return m_zoom; }
+    BookletPage* pageView() const { return m_pageView; }
+
+    void goToPage(int page);
+    void nextPage();
+    void previousPage();
+    void zoomIn();
+    void zoomOut();
+    void fitPage();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showCurrentPage();
+    void layoutPage();
+    void setZoom(double zoom);
+    void scrollToMark();
+
+    AppContext m_context;
+    QString m_path;
+    std::int16_t m_page = 0;
+    std::int32_t m_left = 0;
+    std::int32_t m_top = 0;
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+
+    QPdfDocument m_document;
+    QString m_loadedPath;       ///< the file m_document holds, empty when none
+    QDateTime m_loadedModified; ///< when that file was last written, to see a new download
+    qint64 m_loadedSize = -1;
+    int m_currentIndex = -1; ///< the page shown, counted from 0
+    double m_zoom = 1.0;     ///< 1 = the whole page fits
+
+    QScrollArea* m_scroll = nullptr;
+    BookletPage* m_pageView = nullptr;
+    QPushButton* m_cmdPrevious = nullptr;
+    QPushButton* m_cmdNext = nullptr;
+    QLabel* m_lblPage = nullptr;
+    QPushButton* m_command1 = nullptr;
+};

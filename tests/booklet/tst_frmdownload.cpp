@@ -1,0 +1,291 @@
+#include "BookletFixture.h"
+#include "LoopbackHttpServer.h"
+#include "booklet/BookletFile.h"
+#include "booklet/FrmDownload.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace testsupport;
+using namespace bookletfixture;
+using Mode = LoopbackHttpServer::Mode;
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Mode)
+
+namespace {
+
+const QString WarningTitle = QStringLiteral("Warning - Didn't completed download!");
+
+QStringList folderEntries(const QString& path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+/// A download window on fakes that fetches from a loopback server.
+struct DownloadHarness : Harness {
+    LoopbackHttpServer server;
+    QNetworkAccessManager manager;
+    std::unique_ptr<FrmDownload> window;
+
+    DownloadHarness()
+    {
+        fakes.network->managerToUse = &manager;
+        settings.pdfURL = server.url().toString();
+        window = std::make_unique<FrmDownload>(context);
+    }
+    QString status() const { return window->findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+    QProgressBar* bar() const { return window->findChild<QProgressBar*>(QStringLiteral("ProgressBar1")); }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QString target() const { return BookletFile::bookletPath(home.path()); }
+};
+
+} // namespace
+
+class tst_FrmDownload : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { verifyNoWindowsLeft(); }
+
+    void loadsReadyToStart();
+    void completesOnShowingAndCloses();
+    void progressFollowsTheServer_data();
+    void progressFollowsTheServer();
+    void failuresOfferAgainAndKeepNothing_data();
+    void failuresOfferAgainAndKeepNothing();
+    void cancelThenAgainStartsAfresh();
+    void exitDuringTransferStopsAndWarns_data();
+    void exitDuringTransferStopsAndWarns();
+    void targetThatCannotBeWrittenSaysPermission();
+    void warningQuotesTheOfficialAddressWithoutPdfUrl();
+};
+
+void tst_FrmDownload::loadsReadyToStart()
+{
+    DownloadHarness h;
+    QCOMPARE(h.window->windowTitle(), QStringLiteral("Download Official Booklet"));
+    QCOMPARE(h.status(), QStringLiteral("Starting!........"));
+    QCOMPARE(h.bar()->minimum(), 0);
+    QCOMPARE(h.bar()->maximum(), 5000000);
+    QVERIFY(h.button("cmdAgain")->isHidden());
+    QCOMPARE(h.button("cmdAgain")->text(), QStringLiteral("&Again"));
+    QCOMPARE(h.button("cmdAgain")->toolTip(), QStringLiteral("Re-try downloading."));
+    QCOMPARE(h.button("cmdCancel")->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(h.button("cmdCancel")->toolTip(), QStringLiteral("Cancel internet download."));
+    QCOMPARE(h.button("CmdExit")->text(), QStringLiteral("E&xit"));
+    QCOMPARE(h.button("CmdExit")->toolTip(), QStringLiteral("Exit internet download."));
+    QCOMPARE(h.button("CmdExit")->accessibleName(), QStringLiteral("Exit"));
+    QVERIFY(!h.window->cancelled() && !h.window->completed() && !h.window->exiting());
+    QCOMPARE(h.server.requests, 0); // nothing is fetched before the window shows
+}
+
+void tst_FrmDownload::completesOnShowingAndCloses()
+{
+    DownloadHarness h;
+    h.server.body = LoopbackHttpServer::bodyOfSize(300000);
+    h.window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.window->isVisible(), 30000);
+    QVERIFY(h.window->completed());
+    QCOMPARE(h.window->result(), int(QDialog::Accepted));
+    QCOMPARE(h.status(), QStringLiteral("Completed!........"));
+    QFile file(h.target());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), h.server.body);
+    QCOMPARE(folderEntries(h.home.path()), QStringList{BookletFile::FileName});
+    QVERIFY(h.fakes.messageBoxes->answered().isEmpty()); // closing after completion says nothing
+    QCOMPARE(h.server.requests, 1);
+    QVERIFY(h.server.peers.first().isLoopback());
+}
+
+void tst_FrmDownload::progressFollowsTheServer_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::newRow("length told") << Mode::Normal << qint64(300000) << 300000 << 300000;
+    QTest::newRow("length told, over 5,000,000") << Mode::Normal << qint64(5200000) << 5200000 << 5200000;
+    QTest::newRow("no length") << Mode::NoLength << qint64(400000) << 5000000 << 400000;
+    QTest::newRow("no length, over 5,000,000") << Mode::NoLength << qint64(5200000) << 5000000 << 5000000;
+}
+
+void tst_FrmDownload::progressFollowsTheServer()
+{
+    QFETCH(Mode, mode);
+    QFETCH(qint64, size);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    DownloadHarness h;
+    h.server.mode = mode;
+    h.server.body = LoopbackHttpServer::bodyOfSize(size);
+    QList<int> seen;
+    connect(h.bar(), &QProgressBar::valueChanged, h.bar(), [&seen](int v) { seen.append(v); });
+    h.window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.window->isVisible(), 60000);
+    QVERIFY(h.window->completed());
+    QCOMPARE(h.bar()->maximum(), maximum);
+    QCOMPARE(h.bar()->value(), value);
+    QCOMPARE(QFileInfo(h.target()).size(), size);
+    // The bar moved forward chunk by chunk and never back.
+    QVERIFY(!seen.isEmpty());
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+}
+
+void tst_FrmDownload::failuresOfferAgainAndKeepNothing_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("404") << Mode::NotFound << false;
+    QTest::newRow("500") << Mode::ServerError << false;
+    QTest::newRow("redirect loop") << Mode::RedirectLoop << false;
+    QTest::newRow("reset midway") << Mode::ResetMidway << false;
+    QTest::newRow("connection refused") << Mode::Normal << true;
+}
+
+void tst_FrmDownload::failuresOfferAgainAndKeepNothing()
+{
+    QFETCH(Mode, mode);
+    QFETCH(bool, refused);
+    DownloadHarness h;
+    h.server.mode = mode;
+    h.server.body = LoopbackHttpServer::bodyOfSize(2000000);
+    if (refused) {
+        h.settings.pdfURL = LoopbackHttpServer::refusingUrl().toString();
+    }
+    h.fakes.messageBoxes->expect(QStringLiteral("Error - Internet error"), MsgAnswer::Ok);
+    h.window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(h.fakes.messageBoxes->answered().size(), 1, 30000);
+    const AnsweredBox box = h.fakes.messageBoxes->answered().first();
+    QCOMPARE(box.request.text, QStringLiteral("Error Connecting internet!"));
+    QCOMPARE(box.request.icon, MsgIcon::Exclamation);
+    QCOMPARE(h.status(), QStringLiteral("Error......Connecting!"));
+    QVERIFY(!h.button("cmdAgain")->isHidden());
+    QVERIFY(h.window->isVisible());
+    QVERIFY(!h.window->completed());
+    QCOMPARE(folderEntries(h.home.path()), QStringList{});
+
+    h.fakes.messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+    QTest::mouseClick(h.button("CmdExit"), Qt::LeftButton);
+    QVERIFY(!h.window->isVisible());
+    QCOMPARE(h.fakes.messageBoxes->pendingCount(), 0);
+    QCOMPARE(folderEntries(h.home.path()), QStringList{});
+}
+
+void tst_FrmDownload::cancelThenAgainStartsAfresh()
+{
+    DownloadHarness h;
+    h.server.mode = Mode::Slow;
+    h.server.body = LoopbackHttpServer::bodyOfSize(1000000);
+    h.window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(h.bar()->value() > 0, 30000);
+    QCOMPARE(h.status(), QStringLiteral("Downloading!........"));
+    QCOMPARE(h.bar()->maximum(), 1000000);
+    QVERIFY(h.window->transferRunning());
+
+    QTest::mouseClick(h.button("cmdCancel"), Qt::LeftButton);
+    QVERIFY(h.window->cancelled());
+    QVERIFY(!h.window->transferRunning());
+    QCOMPARE(h.status(), QStringLiteral("Cancel!........."));
+    QVERIFY(!h.button("cmdAgain")->isHidden());
+    QCOMPARE(folderEntries(h.home.path()), QStringList{});
+    h.server.sendMore(); // late bytes of the stopped transfer change nothing
+    QTest::qWait(20);
+    QCOMPARE(h.status(), QStringLiteral("Cancel!........."));
+
+    h.server.mode = Mode::Normal;
+    QTest::mouseClick(h.button("cmdAgain"), Qt::LeftButton);
+    QVERIFY(!h.window->cancelled());
+    QVERIFY(h.button("cmdAgain")->isHidden());
+    QCOMPARE(h.bar()->value(), 0);
+    QCOMPARE(h.status(), QStringLiteral("Starting!........"));
+    QTRY_VERIFY_WITH_TIMEOUT(h.window->completed(), 30000);
+    // After a retry the window stays open to show the result.
+    QVERIFY(h.window->isVisible());
+    QCOMPARE(h.status(), QStringLiteral("Completed!........"));
+    QCOMPARE(h.bar()->value(), h.bar()->maximum());
+    QCOMPARE(QFileInfo(h.target()).size(), qint64(1000000));
+    QCOMPARE(folderEntries(h.home.path()), QStringList{BookletFile::FileName});
+
+    h.window->close(); // nothing to warn about
+    QVERIFY(!h.window->isVisible());
+    QVERIFY(h.fakes.messageBoxes->answered().isEmpty());
+}
+
+void tst_FrmDownload::exitDuringTransferStopsAndWarns_data()
+{
+    QTest::addColumn<bool>("byFrame");
+    QTest::newRow("Exit button") << false;
+    QTest::newRow("window frame") << true;
+}
+
+void tst_FrmDownload::exitDuringTransferStopsAndWarns()
+{
+    QFETCH(bool, byFrame);
+    DownloadHarness h;
+    h.server.mode = Mode::Slow;
+    h.server.body = LoopbackHttpServer::bodyOfSize(1000000);
+    h.window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(h.bar()->value() > 0, 30000);
+
+    h.fakes.messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+    bool runningWhileWarned = true;
+    h.fakes.messageBoxes->whileShown = [&](const MessageBoxRequest&) { runningWhileWarned = h.window->transferRunning(); };
+    if (byFrame)
+        h.window->close();
+    else
+        QTest::mouseClick(h.button("CmdExit"), Qt::LeftButton);
+    QVERIFY(!h.window->isVisible());
+    QCOMPARE(h.window->exiting(), !byFrame);
+    QVERIFY(!runningWhileWarned); // stopped before the warning, not after
+    QVERIFY(!h.window->transferRunning());
+    const AnsweredBox box = h.fakes.messageBoxes->answered().last();
+    QCOMPARE(box.request.text,
+             QStringLiteral("You have NOT downloaded the official study guide for the citizenship test.\r\n"
+                            "The Hints functions will not work until, the file is downloaded.\r\n"
+                            "Reference: ")
+                 + h.settings.pdfURL);
+    QCOMPARE(box.request.icon, MsgIcon::Exclamation);
+    QCOMPARE(folderEntries(h.home.path()), QStringList{});
+    h.server.sendMore();
+    QTest::qWait(20);
+    QCOMPARE(folderEntries(h.home.path()), QStringList{});
+}
+
+void tst_FrmDownload::targetThatCannotBeWrittenSaysPermission()
+{
+    DownloadHarness h;
+    QVERIFY(QDir(h.home.path()).mkdir(BookletFile::FileName));
+    h.fakes.messageBoxes->expect(QStringLiteral("Error - File Copying"), MsgAnswer::Ok);
+    h.window->show();
+    QTRY_COMPARE(h.fakes.messageBoxes->answered().size(), 1);
+    QCOMPARE(h.fakes.messageBoxes->answered().first().request.text, QStringLiteral("Cannot Copy!"));
+    QCOMPARE(h.status(), QStringLiteral("Error.....Permission!"));
+    QVERIFY(!h.button("cmdAgain")->isHidden());
+    QCOMPARE(h.server.requests, 0);
+    QVERIFY(QFileInfo(h.target()).isDir());
+
+    h.fakes.messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+    h.window->close();
+    QCOMPARE(h.fakes.messageBoxes->pendingCount(), 0);
+}
+
+void tst_FrmDownload::warningQuotesTheOfficialAddressWithoutPdfUrl()
+{
+    DownloadHarness h;
+    h.settings.pdfURL.clear();
+    h.fakes.network->managerToUse = nullptr; // the test never reaches the publisher's server
+    h.fakes.messageBoxes->expect(QStringLiteral("Error - Internet error"), MsgAnswer::Ok);
+    h.window->show();
+    QTRY_COMPARE(h.fakes.messageBoxes->answered().size(), 1);
+    h.fakes.messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+    h.window->close();
+    QVERIFY(h.fakes.messageBoxes->answered().last().request.text.endsWith(QStringLiteral("Reference: ")
+                                                                           + BookletFile::OfficialUrl));
+}
+
+TARVELO_TEST_MAIN(tst_FrmDownload)
+#include "tst_frmdownload.moc"
