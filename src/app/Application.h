@@ -5,6 +5,7 @@
 #include <memory>
 
 class frmMain;
+class frmHelp;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
@@ -36,4 +37,5 @@ private:
 
     AppContext m_context;
     std::unique_ptr<frmMain> m_mainMenu;
+    std::unique_ptr<frmHelp> m_help;
 };
