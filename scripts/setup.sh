@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
   desktop-file-utils
+  clang libclang-rt-14-dev
 )
 # The booklet: run.sh serves the sample booklet on loopback with python3; the download
 # benchmark measures curl on the same file.

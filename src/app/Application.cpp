@@ -7,8 +7,11 @@
 #include "sampletest/SampleTestFlow.h"
 #include "booklet/BookletHint.h"
 #include "shell/frmMain.h"
+#include "shell/frmAbout.h"
+#include "help/frmHelp.h"
 
 #include <QApplication>
+#include <QDir>
 
 Application::Application(Services services, const ContentTables& tables, const Settings& settings,
                          SessionState& state)
@@ -96,14 +99,23 @@ void Application::showBookletViewer()
     m_bookletViewers->showTestViewer();
 }
 
-void Application::showAbout(QWidget* /*parent*/)
+void Application::showAbout(QWidget* parent)
 {
-    sayNotAvailableYet(QStringLiteral("The about box"));
+    frmAbout about(m_context, parent);
+    about.exec();
 }
 
 void Application::showHelp()
 {
-    sayNotAvailableYet(QStringLiteral("The help viewer"));
+    const QString path = QDir(m_context.settings.home_path).filePath(QStringLiteral("tarvelo2.chm"));
+    if (m_help && m_help->isVisible() && m_help->filePath() == path) {
+        m_help->raise();
+        m_help->activateWindow();
+        return;
+    }
+    if (!m_help)
+        m_help = std::make_unique<frmHelp>(m_context);
+    m_help->openFile(path); // a file that cannot be shown is explained there, and the program goes on
 }
 
 QWidget* Application::currentWindow()

@@ -11,6 +11,7 @@ class FrmPracQuest;
 class FrmExplain;
 class SampleTestFlow;
 class BookletViewers;
+class frmHelp;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
@@ -51,4 +52,5 @@ private:
     std::unique_ptr<SampleTestFlow> m_sampleTest;
     /// The booklet viewers, one per window that gives hints.
     std::unique_ptr<BookletViewers> m_bookletViewers;
+    std::unique_ptr<frmHelp> m_help;
 };

@@ -1,0 +1,216 @@
+#include "help/HelpBrowser.h"
+#include "help/frmHelp.h"
+#include "support/FakeServices.h"
+#include "support/RecordingWindows.h"
+#include "support/TempHome.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+using namespace testsupport;
+
+namespace {
+
+const QString SampleHelp = QStringLiteral(TARVELO_SAMPLE_HOME "/tarvelo2.chm");
+
+QStringList topLevelNames(QTreeWidget* tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& name)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+} // namespace
+
+class TestFrmHelp : public QObject {
+    Q_OBJECT
+
+private:
+    FakeServices* m_fakes = nullptr;
+    ContentTables m_tables;
+    Settings m_settings;
+    SessionState m_state;
+    RecordingWindows m_windows;
+    frmHelp* m_help = nullptr;
+
+    QPushButton* button(const QString& name) { return m_help->findChild<QPushButton*>(name); }
+    QString pageText() { return m_help->txtPage()->toPlainText(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fakes = new FakeServices;
+        m_help = new frmHelp(AppContext{m_fakes->services(), m_tables, m_settings, m_state, m_windows});
+    }
+
+    void cleanup()
+    {
+        m_help->hide();
+        delete m_help;
+        QCOMPARE(m_fakes->messageBoxes->pendingCount(), 0);
+        delete m_fakes;
+        verifyNoWindowsLeft();
+    }
+
+    void opensAtTheContentsAndTheDefaultPage()
+    {
+        QVERIFY(m_help->openFile(SampleHelp));
+        QVERIFY(QTest::qWaitForWindowExposed(m_help));
+        QCOMPARE(m_help->windowTitle(), QStringLiteral("TarVELO(TM) - Tarvelo2 Help"));
+        QCOMPARE(topLevelNames(m_help->tvwContents()),
+                 (QStringList{"Welcome to Tarvelo2", "Studying", "Using Tarvelo2"}));
+        QTreeWidgetItem* studying = findItem(m_help->tvwContents(), QStringLiteral("Studying"));
+        QCOMPARE(studying->childCount(), 4);
+        QVERIFY(studying->isExpanded());
+        QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
+        QVERIFY(pageText().contains(QStringLiteral("Tarvelo2 helps you get ready for the Australian Citizenship Test")));
+        QCOMPARE(m_help->tvwContents()->currentItem()->text(0), QStringLiteral("Welcome to Tarvelo2"));
+        QVERIFY(!button(QStringLiteral("cmdBack"))->isEnabled());
+        QVERIFY(m_help->windowModality() == Qt::NonModal);
+    }
+
+    void picturesAndStylesComeFromTheHelpFile()
+    {
+        QVERIFY(m_help->openFile(SampleHelp));
+        QTextDocument* document = m_help->txtPage()->document();
+        const QVariant picture = document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/tarvelo-logo.png")));
+        QImage image;
+        if (picture.canConvert<QImage>())
+            image = picture.value<QImage>();
+        else
+            image.loadFromData(picture.toByteArray());
+        QCOMPARE(image.size(), QSize(64, 64));
+        // The page's own style sheet gives the headings their colour.
+        const QVariant css = m_help->txtPage()->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("help.css")));
+        QVERIFY(css.toString().contains(QStringLiteral("#0b1f4d")));
+        // Nothing outside the file is loaded, whatever the page asks for.
+        for (const char* outside : {"file:///etc/passwd", "http://127.0.0.1/x.png", "../../etc/passwd"})
+            QVERIFY2(!m_help->txtPage()->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(outside))).isValid()
+                         || m_help->txtPage()->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(outside))).toByteArray().isEmpty(),
+                     outside);
+    }
+
+    void linksBackAndForward()
+    {
+        QVERIFY(m_help->openFile(SampleHelp));
+        QVERIFY(QTest::qWaitForWindowActive(m_help));
+        // Tab to the first link on the page and follow it with Enter, as a keyboard user would.
+        m_help->txtPage()->setFocus();
+        QTest::keyClick(m_help->txtPage(), Qt::Key_Tab);
+        QCOMPARE(m_help->txtPage()->textCursor().selectedText(), QStringLiteral("How to practise"));
+        QTest::keyClick(m_help->txtPage(), Qt::Key_Return);
+        QTRY_COMPARE(m_help->currentPage(), QStringLiteral("practice.html"));
+        QVERIFY(pageText().contains(QStringLiteral("Press Answer")));
+        QCOMPARE(m_help->tvwContents()->currentItem()->text(0), QStringLiteral("How to practise"));
+        QVERIFY(button(QStringLiteral("cmdBack"))->isEnabled());
+
+        button(QStringLiteral("cmdBack"))->click();
+        QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
+        QVERIFY(button(QStringLiteral("cmdForward"))->isEnabled());
+        QTest::keyClick(m_help, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(m_help->currentPage(), QStringLiteral("practice.html"));
+        QTest::keyClick(m_help, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
+    }
+
+    void contentsOpenTheirPages()
+    {
+        QVERIFY(m_help->openFile(SampleHelp));
+        m_help->tvwContents()->setCurrentItem(findItem(m_help->tvwContents(), QStringLiteral("The sample test")));
+        QCOMPARE(m_help->currentPage(), QStringLiteral("sampletest.html"));
+        const QString text = pageText();
+        for (const char* rule : {"3 from Part 1, 7 from Part 2 and 10 from Part 3", "45 minutes",
+                                 "when 10 minutes are left", "15 right answers out of 20"})
+            QVERIFY2(text.contains(QLatin1String(rule)), rule);
+        // A heading has no page of its own: the page stays.
+        m_help->tvwContents()->setCurrentItem(findItem(m_help->tvwContents(), QStringLiteral("Using Tarvelo2")));
+        QCOMPARE(m_help->currentPage(), QStringLiteral("sampletest.html"));
+        button(QStringLiteral("cmdHome"))->click();
+        QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
+    }
+
+    void linksOutOfTheFileAreNotFollowed_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("web") << "https://example.com/";
+        QTest::newRow("local file") << "file:///etc/passwd";
+        QTest::newRow("mail") << "mailto:someone@example.com";
+    }
+
+    void linksOutOfTheFileAreNotFollowed()
+    {
+        QFETCH(QString, link);
+        QVERIFY(m_help->openFile(SampleHelp));
+        Q_EMIT m_help->txtPage()->anchorClicked(QUrl(link));
+        QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
+        QVERIFY(m_help->lblStatus()->text().startsWith(QStringLiteral("This link leads out of the help")));
+        QVERIFY(m_fakes->desktop->opened.isEmpty());
+    }
+
+    void searchListsThePagesAndOpensThem()
+    {
+        QVERIFY(m_help->openFile(SampleHelp));
+        m_help->search(QStringLiteral("screen reader"));
+        QVERIFY(m_help->lstResults()->count() >= 1);
+        QCOMPARE(m_help->lstResults()->item(0)->text(), QStringLiteral("Using a screen reader"));
+        QTest::mouseClick(m_help->lstResults()->viewport(), Qt::LeftButton, {},
+                          m_help->lstResults()->visualItemRect(m_help->lstResults()->item(0)).center());
+        QCOMPARE(m_help->currentPage(), QStringLiteral("screenreader.html"));
+
+        m_help->search(QStringLiteral("zebra crossing"));
+        QCOMPARE(m_help->lstResults()->count(), 0);
+        QVERIFY(m_help->findChild<QLabel*>(QStringLiteral("lblResults"))->text().startsWith(QStringLiteral("No page")));
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QVERIFY(m_help->openFile(SampleHelp));
+        QVERIFY(QTest::qWaitForWindowActive(m_help));
+        QTest::keyClick(m_help, Qt::Key_Escape);
+        QVERIFY(!m_help->isVisible());
+    }
+
+    void filesThatCannotBeShownAreExplained_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("missing") << QByteArray() << "Error - Help file not found" << "The help file cannot be found:";
+        QTest::newRow("damaged") << QByteArray("ITSF but not really a help file") << "Error - Help file damaged"
+                                 << "The help file is damaged and cannot be shown:";
+    }
+
+    void filesThatCannotBeShownAreExplained()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, title);
+        QFETCH(QString, firstLine);
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("tarvelo2.chm"));
+        if (!content.isEmpty())
+            home.write(QStringLiteral("tarvelo2.chm"), content);
+        m_fakes->messageBoxes->expect(title, MsgAnswer::Ok);
+        QVERIFY(!m_help->openFile(path));
+        QVERIFY(!m_help->isVisible());
+        const MessageBoxRequest& box = m_fakes->messageBoxes->answered().at(0).request;
+        QCOMPARE(box.text.split(QStringLiteral("\r\n")).mid(0, 2), (QStringList{firstLine, path}));
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+        QCOMPARE(box.buttons, MsgButtons::Ok);
+    }
+};
+
+TARVELO_TEST_MAIN(TestFrmHelp)
+#include "tst_frmhelp.moc"

@@ -1,0 +1,94 @@
+// The menu's Help and About buttons, through the program's own window directory.
+#include "app/Application.h"
+#include "help/frmHelp.h"
+#include "shell/frmAbout.h"
+#include "support/FakeServices.h"
+#include "support/TempHome.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace testsupport;
+
+class TestShowHelp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { verifyNoWindowsLeft(); }
+
+    void helpOpensFromTheHomeFolderBesideTheMenu()
+    {
+        TempHome home;
+        QVERIFY(QFile::copy(QStringLiteral(TARVELO_SAMPLE_HOME "/tarvelo2.chm"), home.filePath(QStringLiteral("tarvelo2.chm"))));
+        FakeServices fakes;
+        ContentTables tables;
+        Settings settings;
+        settings.home_path = home.path();
+        SessionState state;
+        Application app(fakes.services(), tables, settings, state);
+        app.showHelp();
+        auto* help = qobject_cast<frmHelp*>(QApplication::activeWindow() ? QApplication::activeWindow() : nullptr);
+        if (!help) {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<frmHelp*>(window))
+                    help = found;
+        }
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(!help->isModal());
+        QCOMPARE(help->filePath(), home.filePath(QStringLiteral("tarvelo2.chm")));
+        QCOMPARE(help->currentPage(), QStringLiteral("welcome.html"));
+
+        // A second press brings the same window forward, where the user left it.
+        help->openPage({QStringLiteral("keyboard.html"), QString()});
+        app.showHelp();
+        QCOMPARE(help->currentPage(), QStringLiteral("keyboard.html"));
+        QCOMPARE(fakes.messageBoxes->answered().size(), 0);
+        help->close();
+
+        // Once the file is gone, the next press explains it and the program goes on.
+        QVERIFY(QFile::remove(home.filePath(QStringLiteral("tarvelo2.chm"))));
+        fakes.messageBoxes->expect(QStringLiteral("Error - Help file not found"), MsgAnswer::Ok);
+        app.showHelp();
+        QCOMPARE(fakes.messageBoxes->answered().size(), 1);
+        QVERIFY(fakes.messageBoxes->answered().at(0).request.text.contains(home.filePath(QStringLiteral("tarvelo2.chm"))));
+        QVERIFY(!help->isVisible());
+        QVERIFY(!fakes.programEnd->exitCode);
+    }
+
+    void aboutIsModalOverItsParent()
+    {
+        FakeServices fakes;
+        ContentTables tables;
+        Settings settings;
+        SessionState state;
+        Application app(fakes.services(), tables, settings, state);
+        QWidget* menu = app.mainMenu();
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QString version;
+        bool modal = false;
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            modal = about->isModal();
+            parent = about->parentWidget();
+            version = about->lblVersion()->text();
+            about->cmdOK()->click();
+        });
+        app.showAbout(menu);
+        QCOMPARE(version, QStringLiteral("Version 2.0.3"));
+        QVERIFY(modal);
+        QCOMPARE(parent, menu);
+        menu->hide();
+    }
+};
+
+TARVELO_TEST_MAIN(TestShowHelp)
+#include "tst_showhelp.moc"
