@@ -12,6 +12,8 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
   desktop-file-utils
+  # a private sound server with a null output (and pactl), for the test of the real sound output
+  pulseaudio pulseaudio-utils
 )
 
 sudo_cmd=()
