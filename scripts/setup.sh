@@ -13,6 +13,8 @@ packages=(
   qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
   desktop-file-utils
   clang libclang-rt-14-dev
+  # a private sound server with a null output (and pactl), for the test of the real sound output
+  pulseaudio pulseaudio-utils
 )
 # The booklet: run.sh serves the sample booklet on loopback with python3; the download
 # benchmark measures curl on the same file.

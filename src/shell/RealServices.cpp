@@ -1,19 +1,17 @@
 #include "RealServices.h"
 
 #include "core/AppInfo.h"
+#include "shell/QtSoundOutput.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QGuiApplication>
-#include <QMediaDevices>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -145,24 +143,6 @@ public:
     }
 };
 
-class QtSound : public SoundOutput {
-public:
-    bool hasOutputDevice() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
-
-    void play(const QString& path) override
-    {
-        // A new sound cuts off the one still playing; a file that cannot be played stays silent.
-        if (!m_effect)
-            m_effect = std::make_unique<QSoundEffect>();
-        m_effect->stop();
-        m_effect->setSource(QUrl::fromLocalFile(path));
-        m_effect->play();
-    }
-
-private:
-    std::unique_ptr<QSoundEffect> m_effect;
-};
-
 // The booklet viewer is built into the program, so a reader is always there.
 class BuiltInReader : public ReaderProbe {
 public:
@@ -208,7 +188,7 @@ Services makeRealServices()
                     std::make_shared<QtTimers>(),
                     std::make_shared<RandomSource>(entropy()),
                     std::make_shared<QtScreen>(),
-                    std::make_shared<QtSound>(),
+                    std::make_shared<QtSoundOutput>(),
                     std::make_shared<BuiltInReader>(),
                     std::make_shared<QtDesktop>(),
                     std::make_shared<QtNetwork>(),

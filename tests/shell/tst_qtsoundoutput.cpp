@@ -1,0 +1,240 @@
+#include "shell/QtSoundOutput.h"
+#include "support/TestMain.h"
+
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cmath>
+#include <csignal>
+#include <optional>
+
+namespace {
+
+/// Writes a mono 16-bit wave file of a plain tone.
+bool writeTone(const QString& path, double seconds, double frequency)
+{
+    constexpr int rate = 22050;
+    const int samples = int(seconds * rate);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(samples) * 2;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (int i = 0; i < samples; ++i)
+        out << qint16(8000 * std::sin(2 * M_PI * frequency * i / rate));
+    return out.status() == QDataStream::Ok;
+}
+
+/// A PulseAudio server with one null sink, private to this test: its own runtime and
+/// home folders, so it neither meets nor disturbs any other sound server on the machine.
+class PrivateSoundServer {
+public:
+    ~PrivateSoundServer() { stop(); }
+
+    /// Starts the server and points this process at it. On failure, `whyNot` says why.
+    bool start()
+    {
+        if (!m_dir.isValid())
+            return fail(QStringLiteral("no temporary folder: ") + m_dir.errorString());
+        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (pulseaudio.isEmpty())
+            return fail(QStringLiteral("the pulseaudio program is not installed (scripts/setup.sh installs it)"));
+
+        m_runtime = m_dir.filePath(QStringLiteral("runtime"));
+        const QString home = m_dir.filePath(QStringLiteral("home"));
+        for (const QString& folder : {m_runtime, home}) {
+            if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                return fail(QStringLiteral("cannot make the folder ") + folder);
+        }
+        // The client side (Qt Multimedia in this process) finds the server through the same two.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime));
+        qputenv("HOME", QFile::encodeName(home));
+        qunsetenv("PULSE_SERVER");
+        qunsetenv("PULSE_RUNTIME_PATH");
+
+        QProcess server;
+        server.setProcessChannelMode(QProcess::MergedChannels);
+        server.start(pulseaudio, {QStringLiteral("-n"), QStringLiteral("--daemonize=yes"),
+                                  QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+                                  QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=nullsink"),
+                                  QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix")});
+        if (!server.waitForFinished(30000)) {
+            server.kill();
+            server.waitForFinished();
+            return fail(QStringLiteral("pulseaudio did not come back within 30 s"));
+        }
+        const QString output = QString::fromLocal8Bit(server.readAll()).trimmed();
+        if (server.exitStatus() != QProcess::NormalExit || server.exitCode() != 0)
+            return fail(QStringLiteral("pulseaudio ended with code %1: %2").arg(server.exitCode()).arg(output));
+        m_pid = readPid();
+        if (!m_pid)
+            return fail(QStringLiteral("pulseaudio wrote no pid file: ") + output);
+        return true;
+    }
+
+    void stop()
+    {
+        if (!m_pid)
+            return;
+        QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")), {QStringLiteral("-k")});
+        // The server leaves on its own; make sure it has gone before its folders go.
+        const QDeadlineTimer deadline(10000);
+        while (isRunning(*m_pid) && !deadline.hasExpired())
+            QThread::msleep(20);
+        if (isRunning(*m_pid))
+            ::kill(*m_pid, SIGKILL);
+        m_pid.reset();
+    }
+
+    QString whyNot;
+
+private:
+    bool fail(const QString& reason)
+    {
+        whyNot = reason;
+        return false;
+    }
+
+    // A server that has ended but was not reaped yet (its parent is whoever adopted the
+    // daemon) still answers kill(); it counts as gone.
+    static bool isRunning(pid_t pid)
+    {
+        if (::kill(pid, 0) != 0)
+            return false;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype nameEnd = line.lastIndexOf(')');
+        return nameEnd < 0 || line.mid(nameEnd + 2, 1) != "Z";
+    }
+
+    std::optional<pid_t> readPid() const
+    {
+        QFile pidFile(m_runtime + QStringLiteral("/pulse/pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        bool ok = false;
+        const int pid = QString::fromLatin1(pidFile.readAll()).trimmed().toInt(&ok);
+        if (!ok || pid <= 0)
+            return std::nullopt;
+        return pid_t(pid);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_runtime;
+    std::optional<pid_t> m_pid;
+};
+
+/// How many streams the server is playing now, as the server itself counts them.
+int streamsPlaying()
+{
+    QProcess pactl;
+    pactl.start(QStandardPaths::findExecutable(QStringLiteral("pactl")),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
+        return -1;
+    return int(QString::fromLocal8Bit(pactl.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+} // namespace
+
+class TestQtSoundOutput : public QObject {
+    Q_OBJECT
+
+private:
+    PrivateSoundServer m_server;
+    QTemporaryDir m_waves;
+    QString m_question;
+    QString m_answer;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The only reason to skip: the machine cannot run a sound server at all.
+        if (!m_server.start())
+            QSKIP(qPrintable(QStringLiteral("No PulseAudio server could be started for this test, so the real "
+                                            "sound output was NOT checked: ")
+                             + m_server.whyNot));
+        QVERIFY(m_waves.isValid());
+        // Long enough to be still playing when a QTRY wait gives up, so a sound that was
+        // not cut off cannot hide by ending on its own.
+        m_question = m_waves.filePath(QStringLiteral("question.wav"));
+        m_answer = m_waves.filePath(QStringLiteral("answer1.wav"));
+        QVERIFY(writeTone(m_question, 30.0, 440));
+        QVERIFY(writeTone(m_answer, 30.0, 660));
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+
+    void cleanup() { testsupport::verifyNoWindowsLeft(); }
+
+    void findsTheOutputDevice()
+    {
+        QtSoundOutput sound;
+        QVERIFY(sound.hasOutputDevice());
+    }
+
+    void playsAWaveFile()
+    {
+        QtSoundOutput sound;
+        sound.play(m_question);
+        QTRY_VERIFY(sound.isPlaying());
+        QCOMPARE(sound.currentFile(), m_question);
+        QVERIFY(!sound.failed());
+        QTRY_COMPARE(streamsPlaying(), 1);
+    }
+
+    // Reading the first option while the question is still being read stops the question.
+    void aNewSoundCutsOffTheOneStillPlaying()
+    {
+        QtSoundOutput sound;
+        sound.play(m_question);
+        QTRY_VERIFY(sound.isPlaying());
+        sound.play(m_answer);
+        QCOMPARE(sound.currentFile(), m_answer);
+        QTRY_VERIFY(sound.isPlaying());
+        QTRY_COMPARE(streamsPlaying(), 1);
+        // The same sound again starts it from the beginning.
+        sound.play(m_answer);
+        QTRY_VERIFY(sound.isPlaying());
+        QTRY_COMPARE(streamsPlaying(), 1);
+    }
+
+    void aFileThatCannotBePlayedStaysSilent()
+    {
+        const QString broken = m_waves.filePath(QStringLiteral("broken.wav"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is no wave file");
+        file.close();
+
+        QtSoundOutput sound;
+        sound.play(m_question);
+        QTRY_VERIFY(sound.isPlaying());
+        sound.play(broken);
+        QTRY_VERIFY(sound.failed());
+        QVERIFY(!sound.isPlaying());
+        QTRY_COMPARE(streamsPlaying(), 0);
+
+        // The failure does not stick: the next good file plays.
+        sound.play(m_answer);
+        QTRY_VERIFY(sound.isPlaying());
+    }
+};
+
+TARVELO_TEST_MAIN(TestQtSoundOutput)
+#include "tst_qtsoundoutput.moc"
