@@ -167,23 +167,23 @@ void FrmPracQuest::buildControls()
                             QStringLiteral("Testable section 3"));
     m_cmdNonTest = addButton(QStringLiteral("CmdNonTest"), QStringLiteral("Non-testable Sections"),
                              QStringLiteral("Non-testable section - about Australia geography and history"));
-    m_cmdTopic1->setGeometry(16, 98, 244, 40);
-    m_cmdTopic2->setGeometry(16, 146, 244, 40);
-    m_cmdTopic3->setGeometry(16, 194, 244, 40);
-    m_cmdNonTest->setGeometry(16, 252, 244, 40);
+    m_cmdTopic1->setGeometry(14, 98, 258, 40);
+    m_cmdTopic2->setGeometry(14, 146, 258, 40);
+    m_cmdTopic3->setGeometry(14, 194, 258, 40);
+    m_cmdNonTest->setGeometry(14, 252, 258, 40);
 
     m_lblQuest = new ClickableLabel(this);
     m_lblQuest->setObjectName(QStringLiteral("LblQuest"));
     m_lblQuest->setToolTip(QStringLiteral("Click HERE to jump to other question!"));
     m_lblQuest->setAccessibleDescription(m_lblQuest->toolTip());
-    m_lblQuest->setGeometry(320, 92, 300, 30);
+    m_lblQuest->setGeometry(324, 92, 300, 30);
 
     m_label4 = new QLabel(this);
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_label4->setToolTip(QStringLiteral("Practice Questions from Citizenship test booklet"));
     m_label4->setWordWrap(true);
     m_label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label4->setGeometry(320, 128, 462, 102);
+    m_label4->setGeometry(324, 128, 460, 102);
 
     m_optionGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
@@ -191,7 +191,7 @@ void FrmPracQuest::buildControls()
         option->setObjectName(QStringLiteral("Option1_%1").arg(i));
         option->setToolTip(QStringLiteral("Select answer %1").arg(i + 1));
         option->setAccessibleDescription(option->toolTip());
-        option->setGeometry(320, 238 + 56 * i, 462, 48);
+        option->setGeometry(324, 238 + 56 * i, 460, 48);
         m_optionGroup->addButton(option, i);
         m_option1[std::size_t(i)] = option;
     }
@@ -209,7 +209,7 @@ void FrmPracQuest::buildControls()
         button->setIconSize(QSize(24, 24));
         button->setAutoRaise(false);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setGeometry(274, i == 0 ? 128 : 244 + 56 * (i - 1), 36, 36);
+        button->setGeometry(281, i == 0 ? 128 : 244 + 56 * (i - 1), 36, 36);
         connect(button, &QToolButton::clicked, this, [this, i] { CmdSnd_Click(i); });
         m_cmdSnd[std::size_t(i)] = button;
     }
@@ -366,6 +366,13 @@ void FrmPracQuest::runModal(Show&& show)
     show();
 }
 
+MsgAnswer FrmPracQuest::askModal(const MessageBoxRequest& request)
+{
+    MsgAnswer answer = MsgAnswer::Cancel;
+    runModal([&] { answer = m_context.services.messageBoxes->ask(request); });
+    return answer;
+}
+
 bool FrmPracQuest::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && m_loaded && m_modalDepth == 0)
@@ -459,7 +466,7 @@ void FrmPracQuest::nextHandling()
     if (m_curIndex < last) {
         ++m_curIndex;
     } else {
-        const MsgAnswer answer = m_context.services.messageBoxes->ask(
+        const MsgAnswer answer = askModal(
             {joinLines({QStringLiteral("You have finish practice question. "),
                         QStringLiteral("Do you want to see the results and start again?"),
                         QStringLiteral("Click YES to see result and NO to continue with the practice question.")}),
@@ -504,7 +511,7 @@ void FrmPracQuest::CmdNonTest_Click()
         ClickCmdNext();
         return;
     }
-    const MsgAnswer answer = m_context.services.messageBoxes->ask(
+    const MsgAnswer answer = askModal(
         {joinLines({QStringLiteral("You have finished the practice questions for testable section. "),
                     QStringLiteral("1) Click YES to see the results and start again."),
                     QStringLiteral("2) Click NO to continue with Non-testable section."),
@@ -585,7 +592,7 @@ void FrmPracQuest::CmdReturn_Click()
 
 void FrmPracQuest::CmdExit_Click()
 {
-    const MsgAnswer answer = m_context.services.messageBoxes->ask({QStringLiteral("Are sure you want to Exit NOW?"),
+    const MsgAnswer answer = askModal({QStringLiteral("Are sure you want to Exit NOW?"),
                                                                    QStringLiteral("Exit"), MsgButtons::YesNo,
                                                                    MsgIcon::Question, std::nullopt});
     if (answer == MsgAnswer::Yes)
