@@ -2,11 +2,11 @@
 
 #include "core/ErrorTrap.h"
 #include "core/PlayWave.h"
+#include "layout/Form_ControlPos.h"
 #include "practice/AnswerOption.h"
 #include "practice/ClickableLabel.h"
 #include "practice/FrmPracResult.h"
 #include "practice/PracticeAnswers.h"
-#include "practice/PracticeResult.h"
 #include "practice/PracticeWindowSize.h"
 #include "practice/SpeakerIcon.h"
 #include "practice/frmAns.h"
@@ -20,10 +20,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <vector>
-
-#ifdef TARVELO_HAS_FORM_LAYOUT
-#include "layout/Form_ControlPos.h"
 
 // The controls follow the window through the program's proportional layout, which
 // listens to the window's resize events itself.
@@ -34,59 +30,10 @@ public:
     {
         m_positions.Add(ctl, left, top, width, height, fontSize);
     }
-    void follow(QSize) {}
 
 private:
     Form_ControlPos m_positions;
 };
-#else
-// Stand-in until the layout subsystem is part of the build: the same four ways of
-// following the window (0 fixed, 1 by the full change, 2 in proportion, 3 by half the
-// change), always computed from the geometry a control had when it was added.
-class FrmPracQuest::Layout {
-public:
-    void Init(QWidget* frm) { m_base = frm->size(); }
-    void Add(QWidget* ctl, int left, int top, int width, int height, bool /*fontSize*/)
-    {
-        m_entries.push_back({ctl, ctl->geometry(), left, top, width, height});
-    }
-    void follow(QSize now)
-    {
-        if (m_base.isEmpty() || now.isEmpty())
-            return;
-        const int dW = now.width() - m_base.width();
-        const int dH = now.height() - m_base.height();
-        const double rW = double(now.width()) / m_base.width();
-        const double rH = double(now.height()) / m_base.height();
-        const int hW = int(roundHalfToEven(dW / 2.0));
-        const int hH = int(roundHalfToEven(dH / 2.0));
-        auto moved = [](int value, int mode, int change, double ratio, int half) {
-            switch (mode) {
-            case 1: return value + change;
-            case 2: return int(roundHalfToEven(value * ratio));
-            case 3: return value + half;
-            default: return value;
-            }
-        };
-        for (const Entry& entry : m_entries) {
-            const QRect& base = entry.base;
-            const int width = std::max(0, moved(base.width(), entry.width, dW, rW, hW));
-            const int height = std::max(0, moved(base.height(), entry.height, dH, rH, hH));
-            entry.control->setGeometry(moved(base.left(), entry.left, dW, rW, hW),
-                                       moved(base.top(), entry.top, dH, rH, hH), width, height);
-        }
-    }
-
-private:
-    struct Entry {
-        QWidget* control;
-        QRect base;
-        int left, top, width, height;
-    };
-    QSize m_base;
-    std::vector<Entry> m_entries;
-};
-#endif
 
 namespace {
 
@@ -350,7 +297,6 @@ void FrmPracQuest::resizeEvent(QResizeEvent* event)
             return;
         }
     }
-    m_layout->follow(size());
     for (QFrame* shape : {m_shape1, m_shape2, m_shape3})
         shape->resize(std::max(width(), m_context.services.screen->screenSize().width()), shape->height());
 }
