@@ -39,12 +39,13 @@ bool AnswerOption::hitButton(const QPoint& pos) const
 void AnswerOption::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
-    QStyleOption frame;
-    frame.initFrom(this);
-    painter.drawPrimitive(QStyle::PE_Widget, frame);
-
+    // The button's own state (checked, hover), so the stylesheet's :checked rule applies.
     QStyleOptionButton indicator;
     initStyleOption(&indicator);
+    QStyleOption frame = indicator;
+    frame.rect = rect();
+    painter.drawPrimitive(QStyle::PE_Widget, frame);
+
     const int size = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this);
     const int height = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this);
     indicator.rect = QRect(Padding, (this->height() - height) / 2, size, height);

@@ -2,11 +2,11 @@
 
 #include "core/ErrorTrap.h"
 #include "core/PlayWave.h"
+#include "layout/Form_ControlPos.h"
 #include "practice/AnswerOption.h"
 #include "practice/ClickableLabel.h"
 #include "practice/FrmPracResult.h"
 #include "practice/PracticeAnswers.h"
-#include "practice/PracticeResult.h"
 #include "practice/PracticeWindowSize.h"
 #include "practice/SpeakerIcon.h"
 #include "practice/frmAns.h"
@@ -20,10 +20,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <vector>
-
-#ifdef TARVELO_HAS_FORM_LAYOUT
-#include "layout/Form_ControlPos.h"
 
 // The controls follow the window through the program's proportional layout, which
 // listens to the window's resize events itself.
@@ -34,59 +30,10 @@ public:
     {
         m_positions.Add(ctl, left, top, width, height, fontSize);
     }
-    void follow(QSize) {}
 
 private:
     Form_ControlPos m_positions;
 };
-#else
-// Stand-in until the layout subsystem is part of the build: the same four ways of
-// following the window (0 fixed, 1 by the full change, 2 in proportion, 3 by half the
-// change), always computed from the geometry a control had when it was added.
-class FrmPracQuest::Layout {
-public:
-    void Init(QWidget* frm) { m_base = frm->size(); }
-    void Add(QWidget* ctl, int left, int top, int width, int height, bool /*fontSize*/)
-    {
-        m_entries.push_back({ctl, ctl->geometry(), left, top, width, height});
-    }
-    void follow(QSize now)
-    {
-        if (m_base.isEmpty() || now.isEmpty())
-            return;
-        const int dW = now.width() - m_base.width();
-        const int dH = now.height() - m_base.height();
-        const double rW = double(now.width()) / m_base.width();
-        const double rH = double(now.height()) / m_base.height();
-        const int hW = int(roundHalfToEven(dW / 2.0));
-        const int hH = int(roundHalfToEven(dH / 2.0));
-        auto moved = [](int value, int mode, int change, double ratio, int half) {
-            switch (mode) {
-            case 1: return value + change;
-            case 2: return int(roundHalfToEven(value * ratio));
-            case 3: return value + half;
-            default: return value;
-            }
-        };
-        for (const Entry& entry : m_entries) {
-            const QRect& base = entry.base;
-            const int width = std::max(0, moved(base.width(), entry.width, dW, rW, hW));
-            const int height = std::max(0, moved(base.height(), entry.height, dH, rH, hH));
-            entry.control->setGeometry(moved(base.left(), entry.left, dW, rW, hW),
-                                       moved(base.top(), entry.top, dH, rH, hH), width, height);
-        }
-    }
-
-private:
-    struct Entry {
-        QWidget* control;
-        QRect base;
-        int left, top, width, height;
-    };
-    QSize m_base;
-    std::vector<Entry> m_entries;
-};
-#endif
 
 namespace {
 
@@ -167,23 +114,23 @@ void FrmPracQuest::buildControls()
                             QStringLiteral("Testable section 3"));
     m_cmdNonTest = addButton(QStringLiteral("CmdNonTest"), QStringLiteral("Non-testable Sections"),
                              QStringLiteral("Non-testable section - about Australia geography and history"));
-    m_cmdTopic1->setGeometry(16, 98, 244, 40);
-    m_cmdTopic2->setGeometry(16, 146, 244, 40);
-    m_cmdTopic3->setGeometry(16, 194, 244, 40);
-    m_cmdNonTest->setGeometry(16, 252, 244, 40);
+    m_cmdTopic1->setGeometry(14, 98, 258, 40);
+    m_cmdTopic2->setGeometry(14, 146, 258, 40);
+    m_cmdTopic3->setGeometry(14, 194, 258, 40);
+    m_cmdNonTest->setGeometry(14, 252, 258, 40);
 
     m_lblQuest = new ClickableLabel(this);
     m_lblQuest->setObjectName(QStringLiteral("LblQuest"));
     m_lblQuest->setToolTip(QStringLiteral("Click HERE to jump to other question!"));
     m_lblQuest->setAccessibleDescription(m_lblQuest->toolTip());
-    m_lblQuest->setGeometry(320, 92, 300, 30);
+    m_lblQuest->setGeometry(324, 92, 300, 30);
 
     m_label4 = new QLabel(this);
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_label4->setToolTip(QStringLiteral("Practice Questions from Citizenship test booklet"));
     m_label4->setWordWrap(true);
     m_label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label4->setGeometry(320, 128, 462, 102);
+    m_label4->setGeometry(324, 128, 460, 102);
 
     m_optionGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
@@ -191,7 +138,7 @@ void FrmPracQuest::buildControls()
         option->setObjectName(QStringLiteral("Option1_%1").arg(i));
         option->setToolTip(QStringLiteral("Select answer %1").arg(i + 1));
         option->setAccessibleDescription(option->toolTip());
-        option->setGeometry(320, 238 + 56 * i, 462, 48);
+        option->setGeometry(324, 238 + 56 * i, 460, 48);
         m_optionGroup->addButton(option, i);
         m_option1[std::size_t(i)] = option;
     }
@@ -209,7 +156,7 @@ void FrmPracQuest::buildControls()
         button->setIconSize(QSize(24, 24));
         button->setAutoRaise(false);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setGeometry(274, i == 0 ? 128 : 244 + 56 * (i - 1), 36, 36);
+        button->setGeometry(281, i == 0 ? 128 : 244 + 56 * (i - 1), 36, 36);
         connect(button, &QToolButton::clicked, this, [this, i] { CmdSnd_Click(i); });
         m_cmdSnd[std::size_t(i)] = button;
     }
@@ -350,7 +297,6 @@ void FrmPracQuest::resizeEvent(QResizeEvent* event)
             return;
         }
     }
-    m_layout->follow(size());
     for (QFrame* shape : {m_shape1, m_shape2, m_shape3})
         shape->resize(std::max(width(), m_context.services.screen->screenSize().width()), shape->height());
 }
@@ -364,6 +310,13 @@ void FrmPracQuest::runModal(Show&& show)
         ~Leave() { --depth; }
     } leave{m_modalDepth};
     show();
+}
+
+MsgAnswer FrmPracQuest::askModal(const MessageBoxRequest& request)
+{
+    MsgAnswer answer = MsgAnswer::Cancel;
+    runModal([&] { answer = m_context.services.messageBoxes->ask(request); });
+    return answer;
 }
 
 bool FrmPracQuest::event(QEvent* event)
@@ -459,7 +412,7 @@ void FrmPracQuest::nextHandling()
     if (m_curIndex < last) {
         ++m_curIndex;
     } else {
-        const MsgAnswer answer = m_context.services.messageBoxes->ask(
+        const MsgAnswer answer = askModal(
             {joinLines({QStringLiteral("You have finish practice question. "),
                         QStringLiteral("Do you want to see the results and start again?"),
                         QStringLiteral("Click YES to see result and NO to continue with the practice question.")}),
@@ -504,7 +457,7 @@ void FrmPracQuest::CmdNonTest_Click()
         ClickCmdNext();
         return;
     }
-    const MsgAnswer answer = m_context.services.messageBoxes->ask(
+    const MsgAnswer answer = askModal(
         {joinLines({QStringLiteral("You have finished the practice questions for testable section. "),
                     QStringLiteral("1) Click YES to see the results and start again."),
                     QStringLiteral("2) Click NO to continue with Non-testable section."),
@@ -585,7 +538,7 @@ void FrmPracQuest::CmdReturn_Click()
 
 void FrmPracQuest::CmdExit_Click()
 {
-    const MsgAnswer answer = m_context.services.messageBoxes->ask({QStringLiteral("Are sure you want to Exit NOW?"),
+    const MsgAnswer answer = askModal({QStringLiteral("Are sure you want to Exit NOW?"),
                                                                    QStringLiteral("Exit"), MsgButtons::YesNo,
                                                                    MsgIcon::Question, std::nullopt});
     if (answer == MsgAnswer::Yes)

@@ -80,6 +80,7 @@ private:
     /// must not refresh: the handler sets the position itself when the modal has gone.
     template <typename Show>
     void runModal(Show&& show);
+    MsgAnswer askModal(const MessageBoxRequest& request);
     QPushButton* addButton(const QString& name, const QString& caption, const QString& tooltip);
 
     AppContext m_context;

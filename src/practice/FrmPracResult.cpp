@@ -123,7 +123,7 @@ FrmPracResult::FrmPracResult(const AppContext& context, FrmPracQuest& practice)
     connect(command1, &QPushButton::clicked, this, &FrmPracResult::Command1_Click);
     connect(command2, &QPushButton::clicked, this, &FrmPracResult::Command2_Click);
     connect(command3, &QPushButton::clicked, this, &FrmPracResult::Command3_Click);
-    resize(560, 500);
+    resize(560, 440);
     load();
 }
 
@@ -149,20 +149,17 @@ void FrmPracResult::load()
 
     // The counts above stand whatever happens to the file; the label says plainly
     // whether the file was written.
-    const QString shortDate = shortDateText(m_context.services.clock->today());
-    const std::optional<QString> datePart = resultDatePart(shortDate);
-    if (!datePart) {
-        m_saveFailure = QStringLiteral("no file name can be made from the date \"%1\"").arg(shortDate);
-    } else {
-        m_path = m_context.settings.home_path + QLatin1Char('/') + practiceResultFileName(*datePart);
-        if (std::optional<QString> failure = writeResultFile(m_path, practiceResultFileBytes(shortDate, m_tally)))
-            m_saveFailure = failure->isEmpty() ? QStringLiteral("the file could not be written") : *failure;
-    }
+    const QDate today = m_context.services.clock->today();
+    const QString shortDate = shortDateText(today);
+    // Short dates written with words or blanks (the C locale's "13 Dec 2026") give no
+    // three pieces; the day's file is then named from the date's digits.
+    const QString datePart = resultDatePart(shortDate).value_or(numericDatePart(today));
+    m_path = m_context.settings.home_path + QLatin1Char('/') + practiceResultFileName(datePart);
+    if (std::optional<QString> failure = writeResultFile(m_path, practiceResultFileBytes(shortDate, m_tally)))
+        m_saveFailure = failure->isEmpty() ? QStringLiteral("the file could not be written") : *failure;
     const QString shownPath = QDir::toNativeSeparators(m_path);
     if (m_saveFailure.isEmpty())
         m_lblsave->setText(QStringLiteral("Results are saved in \"") + shownPath + QLatin1Char('"'));
-    else if (m_path.isEmpty())
-        m_lblsave->setText(QStringLiteral("The result could not be saved: ") + m_saveFailure + QLatin1Char('.'));
     else
         m_lblsave->setText(QStringLiteral("The result could not be saved in \"") + shownPath
                            + QStringLiteral("\": ") + m_saveFailure + QLatin1Char('.'));

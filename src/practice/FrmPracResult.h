@@ -21,7 +21,7 @@ public:
     FrmPracResult(const AppContext& context, FrmPracQuest& practice);
 
     const PracticeTally& tally() const { return m_tally; }
-    /// The result file's full path; empty when no name could be made for it.
+    /// The result file's full path.
     QString resultPath() const { return m_path; }
     /// Why the file could not be written; empty when it was.
     QString saveFailure() const { return m_saveFailure; }

@@ -75,6 +75,11 @@ std::optional<QString> resultDatePart(const QString& shortDate)
     return pieces.at(0) + pieces.at(1) + pieces.at(2);
 }
 
+QString numericDatePart(const QDate& date)
+{
+    return QString::number(date.day()) + QString::number(date.month()) + QString::number(date.year());
+}
+
 QString practiceResultFileName(const QString& datePart)
 {
     return QStringLiteral("prac_result") + datePart + QStringLiteral(".txt");

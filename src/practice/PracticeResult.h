@@ -42,6 +42,10 @@ QString shortDateText(const QDate& date);
 /// does not split into three pieces.
 std::optional<QString> resultDatePart(const QString& shortDate);
 
+/// The date part for a date whose short text does not split into three pieces (such as
+/// "13 Dec 2026"): day, month and year in digits, in that order.
+QString numericDatePart(const QDate& date);
+
 /// The result file's name for a date part: "prac_result" + date part + ".txt".
 QString practiceResultFileName(const QString& datePart);
 

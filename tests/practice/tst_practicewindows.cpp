@@ -582,9 +582,16 @@ private Q_SLOTS:
                               std::int16_t(index < 3 ? 1 : index < 6 ? 2 : 4)};
         }
         practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        // The window comes back to the front as the question closes: that must not count
+        // the last question, which was never shown.
+        practice.fakes.messageBoxes->whileShown = [window](const MessageBoxRequest&) {
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(window, &activate);
+        };
         ShownResult shown;
         readResultAndLeave(shown, QStringLiteral("Command1"));
         click(window, QStringLiteral("CmdResult"));
+        practice.fakes.messageBoxes->whileShown = nullptr;
 
         QCOMPARE(shown.right, QString::number(right));
         QCOMPARE(shown.wrong, QString::number(8 - right));
