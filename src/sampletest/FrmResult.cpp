@@ -79,7 +79,8 @@ FrmResult::FrmResult(const AppContext& context, SampleTestFlow& flow, QWidget* p
         rows->addWidget(m_lblanswer[i + 20], i + 2, 2);
         rows->addWidget(m_lblresult[i], i + 2, 3);
     }
-    rows->setColumnStretch(4, 1);
+    for (int column = 1; column <= 3; ++column)
+        rows->setColumnStretch(column, 1);
 
     m_lblsave = named(new QLabel(this), QStringLiteral("Lblsave"));
     m_lblsave->setWordWrap(true);

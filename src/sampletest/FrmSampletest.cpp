@@ -147,7 +147,7 @@ FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QW
     setTabOrder(m_options[1], m_options[2]);
     setTabOrder(m_options[2], m_cmdNext);
     setTabOrder(m_cmdNext, m_cmdPrev);
-    resize(860, 600);
+    resize(900, 640);
     setMinimumSize(720, 520);
 }
 
@@ -167,6 +167,7 @@ bool FrmSampletest::load()
     RestoreAnswer();
     m_cmdNext->hide();
     m_cmdPrev->hide();
+    m_options[0]->setFocus();
 
     // The clock starts only once the whole test is drawn: a tick can never meet a
     // half-drawn test.

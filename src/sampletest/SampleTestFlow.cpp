@@ -1,8 +1,26 @@
 #include "sampletest/SampleTestFlow.h"
 
+#include <algorithm>
+
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
 #include "sampletest/TestDraw.h"
+
+namespace {
+
+// Mode windows open in the middle of the screen, as the menu does.
+void showCentred(QWidget* window, const Services& services)
+{
+    const QSize screen = services.screen ? services.screen->screenSize() : QSize();
+    if (screen.isValid())
+        window->move(std::max(0, (screen.width() - window->width()) / 2),
+                     std::max(0, (screen.height() - window->height()) / 2));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
 
 SampleTestFlow::SampleTestFlow(const AppContext& context) : m_context(context) {}
 
@@ -47,9 +65,7 @@ bool SampleTestFlow::start()
         discard(m_test);
     m_test = test;
     m_context.windows.hideMainMenu();
-    test->show();
-    test->raise();
-    test->activateWindow();
+    showCentred(test, m_context.services);
     return true;
 }
 
@@ -65,9 +81,7 @@ void SampleTestFlow::finishTest()
     m_result = result;
     result->load();
     discard(test);
-    result->show();
-    result->raise();
-    result->activateWindow();
+    showCentred(result, m_context.services);
 }
 
 void SampleTestFlow::repeat()

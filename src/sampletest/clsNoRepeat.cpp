@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -54,18 +55,18 @@ bool clsNoRepeat::Non_Repeating_Numbers(int Quantity, int MaxValue, NumberList& 
         return true;
     }
 
-    NumberList pool(0, {});
-    pool.values.resize(MaxValue + 1);
-    for (int i = 0; i <= MaxValue; ++i)
-        pool(i) = i;
+    // The pool holds only the numbers that may be drawn, counted from 1 so the mix moves
+    // every one of them. Mixing numbers below Lowest only to skip them afterwards gives
+    // the same kind of result for many times the work on a large question bank.
+    const int first = std::max(0, Lowest);
+    NumberList pool(1, {});
+    pool.values.reserve(MaxValue - first);
+    for (int value = first; value < MaxValue; ++value)
+        pool.values.append(value);
     if (std::optional<NumberList> mixed = Mix_The_Numbers(pool))
         pool = std::move(*mixed);
-
-    int count = 0;
-    for (int i = 0; i <= MaxValue - 1 && count < Quantity; ++i) {
-        if (pool(i) >= Lowest)
-            Result(++count) = pool(i);
-    }
+    for (int count = 1; count <= Quantity; ++count)
+        Result(count) = pool(count);
 
     if (!Sorted)
         return true;
@@ -140,7 +141,11 @@ void clsNoRepeat::QuickSort(NumberList& List, int Low, int High)
 
 float clsNoRepeat::Rnd2(float Low, float High)
 {
-    m_services.events->processPendingEvents();
+    // Events run before the first draw and then before every 32nd: a click or a clock
+    // tick waits a few microseconds at most, while a mix of thousands of numbers does not
+    // spend most of its time in empty event passes.
+    if (m_draws++ % EventPassEvery == 0)
+        m_services.events->processPendingEvents();
     // The one generator was seeded once at start-up; seeding it again from the clock
     // would repeat the same values many times within one second.
     return valueInRange(m_services.random->nextUnit(), Low, High);

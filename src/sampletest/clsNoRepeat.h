@@ -28,8 +28,8 @@ struct NumberList {
 
 /// Draws distinct random whole numbers from a range, mixes and sorts lists of them. It
 /// keeps no numbers of its own: every draw comes from the program's one random source,
-/// and every draw lets pending window events run first, so a long mix never freezes
-/// the window. Invalid requests are refused with a message box.
+/// and the draws let pending window events run at short intervals, so a long mix never
+/// freezes the window. Invalid requests are refused with a message box.
 class clsNoRepeat {
 public:
     explicit clsNoRepeat(const Services& services);
@@ -54,5 +54,9 @@ private:
     static void SwapNumbers(std::int32_t& first, std::int32_t& second);
     void refuse(const QString& text);
 
+    /// Draws between two passes of pending events.
+    static constexpr int EventPassEvery = 32;
+
     const Services& m_services;
+    long long m_draws = 0;
 };

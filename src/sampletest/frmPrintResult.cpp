@@ -106,7 +106,7 @@ frmPrintResult::frmPrintResult(const AppContext& context, QWidget* parent) : QDi
     page->setSpacing(0);
     page->addWidget(shape1);
     page->addLayout(body, 1);
-    resize(720, 480);
+    resize(720, 420);
 }
 
 void frmPrintResult::SetDisplay(std::int16_t iIndex, std::int16_t iAnsIndex, std::int16_t b)
@@ -124,6 +124,7 @@ void frmPrintResult::SetDisplay(std::int16_t iIndex, std::int16_t iAnsIndex, std
 void frmPrintResult::load()
 {
     ShowReview();
+    m_command3->setFocus();
 }
 
 void frmPrintResult::ClearReview()

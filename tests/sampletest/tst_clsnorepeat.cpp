@@ -289,7 +289,8 @@ void tst_clsNoRepeat::rnd2StaysBelowItsUpperBoundAndLetsEventsRun()
         const float value = generator.Rnd2(120, 160);
         QVERIFY(value >= 120.0f && value < 160.0f);
     }
-    QCOMPARE(fakes.events->pumps, 2000);
+    // Events ran before the first draw and every 32nd after it.
+    QCOMPARE(fakes.events->pumps, 2000 / 32 + 1);
 
     // The largest r the source can give, 1 - 2^-53, rounds up to High in single
     // precision; the whole part must still be inside the range.

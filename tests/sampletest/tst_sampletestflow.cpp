@@ -354,7 +354,6 @@ private Q_SLOTS:
         startFromMenu();
         FakeTicker* ticker = clockTicker();
         QVERIFY(ticker);
-        int resultsMade = 0;
         m_fakes->messageBoxes->whileShown = [&](const MessageBoxRequest& box) {
             if (box.title == openBox)
                 ticker->tick(2700); // far more than the time left: only the first end counts
@@ -375,9 +374,8 @@ private Q_SLOTS:
             m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
             ticker->tick(2100);
         }
-        for (FrmResult* window : liveWindows<FrmResult>())
-            resultsMade += window ? 1 : 0;
-        QCOMPARE(resultsMade, 1);
+        // Before the discarded windows go: a second result window would still be here.
+        QCOMPARE(liveWindows<FrmResult>().size(), 1);
         QVERIFY(result());
         QVERIFY(!test());
         removeDiscardedWindows();
@@ -571,7 +569,6 @@ private Q_SLOTS:
     {
         makeApp(makeTables(5, 9, 12, 3));
         startFromMenu();
-        QList<QWidget*> windows{test()};
         const auto check = [](QWidget* window) {
             for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 if (qobject_cast<QRadioButton*>(button))

@@ -1,0 +1,149 @@
+// The answer review on its own: markers, the unanswered case, Prev and Next at the
+// ends of the test, and the explanation it hands on.
+
+#include "sampletest/frmPrintResult.h"
+#include "support/FakeServices.h"
+#include "support/RecordingWindows.h"
+#include "support/TestMain.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace testsupport;
+
+class tst_frmPrintResult : public QObject {
+    Q_OBJECT
+
+private:
+    FakeServices m_fakes;
+    ContentTables m_tables;
+    Settings m_settings;
+    SessionState m_state;
+    RecordingWindows m_windows;
+
+    AppContext context() { return AppContext{m_fakes.services(), m_tables, m_settings, m_state, m_windows}; }
+
+    // Marker rows on display: (correct, user) per option.
+    static QString markers(const frmPrintResult& window)
+    {
+        QString shown;
+        for (int k = 0; k < 3; ++k) {
+            shown += window.Shape4(k)->isVisibleTo(&window) && window.LblCorrectAns(k)->isVisibleTo(&window)
+                         ? QLatin1Char('C')
+                         : QLatin1Char('-');
+            shown += window.Shape5(k)->isVisibleTo(&window) && window.LblUsrAns(k)->isVisibleTo(&window)
+                         ? QLatin1Char('U')
+                         : QLatin1Char('-');
+        }
+        return shown;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_tables = ContentTables{};
+        m_tables.Questions.clear();
+        // 60 questions numbered 1 on; test question i is question 3 * i, at index 3 * i - 1.
+        for (int k = 0; k < 60; ++k) {
+            QuestionRecord question;
+            question.QuestNo = std::int16_t(k + 1);
+            question.Question = QStringLiteral("Question text %1").arg(k + 1);
+            question.Answer1 = QStringLiteral("A%1").arg(k + 1);
+            question.Answer2 = QStringLiteral("B%1").arg(k + 1);
+            question.Answer3 = k == 56 ? QStringLiteral("N/A") : QStringLiteral("C%1").arg(k + 1);
+            question.CorrectAnswer = std::int16_t(k == 56 ? 1 : k % 3);
+            question.PageNo = std::int16_t(k + 5);
+            question.PartTitle = PartTitles::Part2;
+            question.Explanation = QStringLiteral("Because %1.").arg(k + 1);
+            m_tables.Questions.append(question);
+        }
+        m_tables.Questions.append(QuestionRecord{});
+        for (int i = 0; i < 20; ++i) {
+            m_state.TestQuestions[i] = m_tables.Questions.at(3 * i + 2);
+            m_state.TestAnswers[i] = TestAnswer{};
+        }
+        m_state.TestQuestions[2] = m_tables.Questions.at(56); // two options, correct is the second
+        m_state.TestAnswers[2] = {1, 1};                      // right
+        m_state.TestAnswers[0] = {std::int16_t((m_state.TestQuestions[0].CorrectAnswer + 1) % 3), 0}; // wrong
+        m_windows.calls.clear();
+    }
+
+    void cleanup() { verifyNoWindowsLeft(); }
+
+    void showsTheMarkers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("quest");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("noAnswer");
+        QTest::addColumn<bool>("thirdShown");
+        QTest::newRow("wrong") << 0 << "Question 1 (3)" << "-U--C-" << false << true;
+        QTest::newRow("right, two options") << 2 << "Question 3 (57)" << "--CU--" << false << false;
+        QTest::newRow("unanswered") << 5 << "Question 6 (18)" << "----C-" << true << true;
+    }
+
+    void showsTheMarkers()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, quest);
+        QFETCH(QString, shown);
+        QFETCH(bool, noAnswer);
+        QFETCH(bool, thirdShown);
+        frmPrintResult window(context());
+        const int k = m_state.TestQuestions[row].QuestNo - 1;
+        window.SetDisplay(std::int16_t(k), std::int16_t(row), m_state.TestAnswers[row].Correct);
+        window.load();
+        QCOMPARE(window.windowTitle(), QStringLiteral("TarVELO(TM) - Display User and Correct Answer"));
+        QCOMPARE(window.LblQuest()->text(), quest);
+        QCOMPARE(window.Label4()->text(), m_tables.Questions.at(k).Question);
+        QCOMPARE(window.LblSubHeader()->text(), PartTitles::Part2);
+        QCOMPARE(markers(window), shown);
+        QCOMPARE(window.LblNoAnswer()->isVisibleTo(&window), noAnswer);
+        QCOMPARE(window.Label3(2)->isVisibleTo(&window), thirdShown);
+    }
+
+    void prevAndNextStopAtTheEnds()
+    {
+        frmPrintResult window(context());
+        window.SetDisplay(2, 0, 0);
+        window.load();
+        QTest::mouseClick(window.Command2(), Qt::LeftButton); // Prev on question 1
+        QCOMPARE(window.state().TestIndex, std::int16_t(0));
+        QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 1 (3)"));
+        QTest::mouseClick(window.Command3(), Qt::LeftButton);
+        QTest::mouseClick(window.Command3(), Qt::LeftButton);
+        QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 3 (57)"));
+        QCOMPARE(window.state().IsRight, std::int16_t(1));
+        for (int i = 0; i < 25; ++i)
+            QTest::mouseClick(window.Command3(), Qt::LeftButton);
+        QCOMPARE(window.state().TestIndex, std::int16_t(19));
+        QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 20 (60)"));
+    }
+
+    void explainHandsOnTheQuestion()
+    {
+        frmPrintResult window(context());
+        window.SetDisplay(56, 2, 1);
+        window.load();
+        QString explanation;
+        QWidget* parent = nullptr;
+        m_windows.onExplanation = [&](QWidget* over, int, const QString& text, int, int) {
+            parent = over;
+            explanation = text;
+        };
+        QTest::mouseClick(window.Command1(), Qt::LeftButton);
+        QCOMPARE(m_windows.calls, QStringList{QStringLiteral("showExplanation 56 1 61")});
+        QCOMPARE(explanation, QStringLiteral("Because 57."));
+        QCOMPARE(parent, &window);
+        // A wrong answer after Prev: the flag goes with it.
+        QTest::mouseClick(window.Command2(), Qt::LeftButton);
+        QTest::mouseClick(window.Command2(), Qt::LeftButton);
+        QTest::mouseClick(window.Command1(), Qt::LeftButton);
+        QCOMPARE(m_windows.calls.last(), QStringLiteral("showExplanation 2 0 7"));
+        m_windows.onExplanation = nullptr;
+    }
+};
+
+TARVELO_TEST_MAIN(tst_frmPrintResult)
+#include "tst_frmprintresult.moc"
