@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace testsupport;
 using namespace bookletfixture;
@@ -384,6 +385,24 @@ void tst_BookletHint::viewerTurnsPagesAndZooms()
     QVERIFY(!viewer->findChild<QPushButton*>(QStringLiteral("cmdNext"))->isEnabled());
     QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdPrevious")), Qt::LeftButton);
     QCOMPARE(viewer->currentPage(), 5);
+
+    // The wheel turns a page a notch, also when a touch pad sends the notch in halves.
+    QWidget* viewport = viewer->findChild<QScrollArea*>(QStringLiteral("AcroPDF1"))->viewport();
+    const auto wheel = [viewport](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent event(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(-60);
+    QCOMPARE(viewer->currentPage(), 5);
+    wheel(-60);
+    QCOMPARE(viewer->currentPage(), 6);
+    wheel(120);
+    QCOMPARE(viewer->currentPage(), 5);
+    wheel(120, Qt::ControlModifier);
+    QVERIFY(viewer->zoom() > 1.0);
+    QCOMPARE(viewer->currentPage(), 5);
+    viewer->fitPage();
 
     viewer->zoomIn();
     QVERIFY(viewer->zoom() > 1.0);
