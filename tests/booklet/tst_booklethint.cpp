@@ -9,6 +9,7 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void secondHintReusesTheViewer();
     void closedViewerOpensAgainOnTheNextHint();
     void eachCallerHasItsOwnViewer();
+    void viewerOverAModalWindowTakesClicks();
     void viewerOutlivesItsCallerWhileOnScreen();
     void viewerTurnsPagesAndZooms();
     void resizingGivesThePageTheWholeArea();
@@ -337,6 +339,35 @@ void tst_BookletHint::eachCallerHasItsOwnViewer()
     QCOMPARE(h.viewers->viewerFor(&other)->currentPage(), 5);
     h.viewer()->close();
     h.viewers->viewerFor(&other)->close();
+}
+
+// The explanation window is modal: a modeless viewer opened from it would be blocked
+// from input until the explanation closed, so there it is modal itself.
+void tst_BookletHint::viewerOverAModalWindowTakesClicks()
+{
+    HintHarness h;
+    h.writeWholeBooklet();
+    QDialog explanation;
+    QPointer<frmPDF> viewer;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool shown = false;
+    QTimer::singleShot(0, &explanation, [&] {
+        h.viewers->showHint(&explanation, FirstHint);
+        viewer = h.viewers->viewerFor(&explanation);
+        shown = viewer && viewer->isVisible();
+        modality = viewer ? viewer->windowModality() : Qt::NonModal;
+        if (viewer)
+            viewer->close();
+        explanation.reject();
+    });
+    explanation.exec();
+    QVERIFY(shown);
+    QCOMPARE(modality, Qt::ApplicationModal);
+
+    // Without a modal window about, the next hint shows it modeless again.
+    h.viewers->showHint(&h.caller, FirstHint);
+    QCOMPARE(h.viewer()->windowModality(), Qt::NonModal);
+    h.viewer()->close();
 }
 
 void tst_BookletHint::viewerOutlivesItsCallerWhileOnScreen()
