@@ -253,6 +253,8 @@ int main(int argc, char** argv)
     std::printf("  Tarvelo2: %.0f MB/s (%.1f ms to the booklet flushed to disk and in place; last byte written at %.1f ms)\n",
                 ownRate, median(own) * 1000, median(ownLastByte) * 1000);
     std::printf("  curl:     %.0f MB/s (%.1f ms)\n", curlRate, median(theirs) * 1000);
-    std::printf("  ratio:    %.2f of curl's throughput\n", ownRate / curlRate);
+    std::printf("  ratio:    %.2f of curl's throughput (%.2f up to the last byte written, before the flush to disk"
+                " that curl does not do)\n",
+                ownRate / curlRate, median(theirs) / median(ownLastByte));
     return 0;
 }
