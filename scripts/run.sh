@@ -28,5 +28,5 @@ if command -v python3 >/dev/null 2>&1 && [ -d "$root/build/sample-server" ]; the
 fi
 
 status=0
-"$root/build/src/tarvelo2" "$@" || status=$?
+"$root/build/src/app/tarvelo2" "$@" || status=$?
 exit "$status"

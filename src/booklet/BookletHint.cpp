@@ -4,6 +4,7 @@
 #include "booklet/FrmDownload.h"
 #include "booklet/frmPDF.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -102,6 +103,14 @@ void ShowBookletHint(const AppContext& context, QWidget* caller, frmPDF& viewer,
             viewer.hide();
             reportUnreadable(context, path);
             return;
+        }
+        // Over a modal window (the explanation window is one) a modeless viewer would take
+        // no clicks until that window closed; it becomes modal itself there instead.
+        QWidget* modal = QApplication::activeModalWidget();
+        const Qt::WindowModality modality = modal && modal != &viewer ? Qt::ApplicationModal : Qt::NonModal;
+        if (viewer.windowModality() != modality) {
+            viewer.hide(); // modality changes only take effect on hidden windows
+            viewer.setWindowModality(modality);
         }
         viewer.show();
         viewer.raise();

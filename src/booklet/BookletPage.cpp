@@ -104,10 +104,12 @@ void BookletPage::paintEvent(QPaintEvent* event)
 
     const QRect mark = markInWidget();
     if (!mark.isEmpty()) {
-        // A translucent marker-pen yellow keeps the words readable; the firm border makes
-        // the place easy to find at a glance.
+        // Marker-pen yellow, multiplied into the page so white paper turns yellow while the
+        // print stays as dark as it was; the firm border makes the place easy to find.
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(mark, QColor(255, 221, 0, 95));
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.fillRect(mark, QColor(255, 232, 110));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         QPen border(QColor(230, 110, 0), 3);
         border.setJoinStyle(Qt::RoundJoin);
         painter.setPen(border);

@@ -277,11 +277,17 @@ bool frmPDF::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (m_zoom <= MinimumZoom) {
-                // The whole page is in view: the wheel turns the pages.
-                if (steps < 0)
+                // The whole page is in view: the wheel turns the pages, one a notch, however
+                // finely a touch pad splits the notch up.
+                m_wheelTurn += steps;
+                while (m_wheelTurn <= -120) {
+                    m_wheelTurn += 120;
                     nextPage();
-                else if (steps > 0)
+                }
+                while (m_wheelTurn >= 120) {
+                    m_wheelTurn -= 120;
                     previousPage();
+                }
                 return true;
             }
         }

@@ -81,6 +81,7 @@ private:
     qint64 m_loadedSize = -1;
     int m_currentIndex = -1; ///< the page shown, counted from 0
     double m_zoom = 1.0;     ///< 1 = the whole page fits
+    int m_wheelTurn = 0;     ///< wheel movement not yet turned into a page
 
     QScrollArea* m_scroll = nullptr;
     BookletPage* m_pageView = nullptr;

@@ -9,12 +9,14 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace testsupport;
 using namespace bookletfixture;
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void secondHintReusesTheViewer();
     void closedViewerOpensAgainOnTheNextHint();
     void eachCallerHasItsOwnViewer();
+    void viewerOverAModalWindowTakesClicks();
     void viewerOutlivesItsCallerWhileOnScreen();
     void viewerTurnsPagesAndZooms();
     void resizingGivesThePageTheWholeArea();
@@ -338,6 +341,35 @@ void tst_BookletHint::eachCallerHasItsOwnViewer()
     h.viewers->viewerFor(&other)->close();
 }
 
+// The explanation window is modal: a modeless viewer opened from it would be blocked
+// from input until the explanation closed, so there it is modal itself.
+void tst_BookletHint::viewerOverAModalWindowTakesClicks()
+{
+    HintHarness h;
+    h.writeWholeBooklet();
+    QDialog explanation;
+    QPointer<frmPDF> viewer;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool shown = false;
+    QTimer::singleShot(0, &explanation, [&] {
+        h.viewers->showHint(&explanation, FirstHint);
+        viewer = h.viewers->viewerFor(&explanation);
+        shown = viewer && viewer->isVisible();
+        modality = viewer ? viewer->windowModality() : Qt::NonModal;
+        if (viewer)
+            viewer->close();
+        explanation.reject();
+    });
+    explanation.exec();
+    QVERIFY(shown);
+    QCOMPARE(modality, Qt::ApplicationModal);
+
+    // Without a modal window about, the next hint shows it modeless again.
+    h.viewers->showHint(&h.caller, FirstHint);
+    QCOMPARE(h.viewer()->windowModality(), Qt::NonModal);
+    h.viewer()->close();
+}
+
 void tst_BookletHint::viewerOutlivesItsCallerWhileOnScreen()
 {
     HintHarness h;
@@ -384,6 +416,24 @@ void tst_BookletHint::viewerTurnsPagesAndZooms()
     QVERIFY(!viewer->findChild<QPushButton*>(QStringLiteral("cmdNext"))->isEnabled());
     QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdPrevious")), Qt::LeftButton);
     QCOMPARE(viewer->currentPage(), 5);
+
+    // The wheel turns a page a notch, also when a touch pad sends the notch in halves.
+    QWidget* viewport = viewer->findChild<QScrollArea*>(QStringLiteral("AcroPDF1"))->viewport();
+    const auto wheel = [viewport](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent event(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(-60);
+    QCOMPARE(viewer->currentPage(), 5);
+    wheel(-60);
+    QCOMPARE(viewer->currentPage(), 6);
+    wheel(120);
+    QCOMPARE(viewer->currentPage(), 5);
+    wheel(120, Qt::ControlModifier);
+    QVERIFY(viewer->zoom() > 1.0);
+    QCOMPARE(viewer->currentPage(), 5);
+    viewer->fitPage();
 
     viewer->zoomIn();
     QVERIFY(viewer->zoom() > 1.0);

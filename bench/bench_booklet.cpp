@@ -1,0 +1,260 @@
+// Prints two figures of the booklet subsystem, on the sample booklet:
+//  - the time from a hint to its page rendered on screen, for a viewer opened for the
+//    first time (the document is loaded) and for a viewer moved to another hint;
+//  - the download's throughput on loopback, next to curl's for the same file from the
+//    same server (python3's http.server serving the sample booklet's folder).
+
+#include "booklet/BookletFile.h"
+#include "booklet/BookletHint.h"
+#include "booklet/BookletPage.h"
+#include "booklet/BookletTransfer.h"
+#include "booklet/frmPDF.h"
+#include "content/ContentTables.h"
+#include "core/Settings.h"
+#include "session/AppContext.h"
+#include "session/SessionState.h"
+#include "shell/RealServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+/// Answers every call and shows nothing: the benchmark never opens a window of its own.
+class NoWindows : public AppWindows {
+public:
+    QWidget* mainMenu() override { return nullptr; }
+    void showMainMenu() override {}
+    void hideMainMenu() override {}
+    void openPractice(int, int) override {}
+    void showExplanation(QWidget*, int, const QString&, int, int) override {}
+    void openSampleTest() override {}
+    void showBookletHint(QWidget*, const HintPosition&) override {}
+    void releaseBookletViewer(QWidget*) override {}
+    void showBookletViewer() override {}
+    void showAbout(QWidget*) override {}
+    void showHelp() override {}
+    QWidget* currentWindow() override { return nullptr; }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+QList<HintPosition> sampleHints(const QString& indexPath)
+{
+    QList<HintPosition> hints;
+    QFile file(indexPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return hints;
+    while (!file.atEnd()) {
+        const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(u'\t');
+        if (f.size() == 6)
+            hints.append({std::int16_t(f[1].toInt()), f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt()});
+    }
+    return hints;
+}
+
+/// Shows the hint and paints the viewer's page, as the screen would; returns milliseconds.
+double hintToPage(BookletViewers& viewers, QWidget* caller, const HintPosition& hint)
+{
+    QElapsedTimer timer;
+    timer.start();
+    viewers.showHint(caller, hint);
+    frmPDF* viewer = viewers.viewerFor(caller);
+    if (!viewer || !viewer->isVisible())
+        return -1;
+    viewer->pageView()->grab(); // paints: renders the page and the mark
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return viewer->pageView()->renderedPage().isNull() ? -1 : ms;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool waitForServer(quint16 port)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+struct OwnTiming {
+    double lastByte = -1; ///< seconds until the last chunk was written
+    double inPlace = -1;  ///< seconds until the file was flushed to disk and moved into place
+};
+
+/// One download with the program's own transfer.
+OwnTiming ownDownload(QNetworkAccessManager& manager, const QUrl& url, const QString& target, qint64 size)
+{
+    QFile::remove(target);
+    BookletTransfer transfer;
+    QEventLoop loop;
+    BookletTransfer::Outcome outcome = BookletTransfer::Outcome::Stopped;
+    QObject::connect(&transfer, &BookletTransfer::finished, &loop, [&](BookletTransfer::Outcome o) {
+        outcome = o;
+        loop.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    OwnTiming timing;
+    double lastByte = 0;
+    QObject::connect(&transfer, &BookletTransfer::chunkWritten, &loop,
+                     [&](qint64, qint64) { lastByte = timer.nsecsElapsed() / 1e9; });
+    if (!transfer.start(&manager, url, target))
+        return timing;
+    loop.exec();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (outcome == BookletTransfer::Outcome::Completed && QFileInfo(target).size() == size)
+        timing = {lastByte, seconds};
+    return timing;
+}
+
+/// One download with curl, as curl itself times it (without starting the process).
+double curlDownload(const QString& curl, const QUrl& url, const QString& target, qint64 size)
+{
+    QFile::remove(target);
+    QProcess process;
+    process.start(curl, {QStringLiteral("-s"), QStringLiteral("--noproxy"), QStringLiteral("*"), QStringLiteral("-o"),
+                         target, QStringLiteral("-w"), QStringLiteral("%{time_total}"), url.toString()});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return -1;
+    const double seconds = process.readAllStandardOutput().trimmed().toDouble();
+    return QFileInfo(target).size() == size ? seconds : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's remarks about window placement are no figures.
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type >= QtCriticalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QApplication app(argc, argv);
+
+    const QString home = QStringLiteral(TARVELO_SAMPLE_HOME);
+    const QString booklet = BookletFile::bookletPath(home);
+    if (BookletFile::inspect(booklet) != BookletFile::State::Whole) {
+        std::fprintf(stderr, "bench_booklet: no whole sample booklet at %s (build the sample_booklet target)\n",
+                     qPrintable(booklet));
+        return 1;
+    }
+    const QList<HintPosition> hints = sampleHints(QStringLiteral(TARVELO_SAMPLE_SOURCES) + QStringLiteral("/content/pdfindx.tsv"));
+    if (hints.isEmpty()) {
+        std::fprintf(stderr, "bench_booklet: no hints in the sample page index\n");
+        return 1;
+    }
+
+    ContentTables tables;
+    Settings settings;
+    settings.home_path = home;
+    SessionState state;
+    NoWindows windows;
+    AppContext context{makeRealServices(), tables, settings, state, windows};
+
+    // A new viewer for each hint: loading the document is part of the time.
+    std::vector<double> firstHints, laterHints;
+    int index = 0;
+    for (int run = 0; run < 15; ++run) {
+        BookletViewers viewers(context);
+        QWidget caller;
+        const double first = hintToPage(viewers, &caller, hints[(index++ * 7) % hints.size()]);
+        const double later = hintToPage(viewers, &caller, hints[(index++ * 7) % hints.size()]);
+        if (first < 0 || later < 0) {
+            std::fprintf(stderr, "bench_booklet: a hint did not show its page\n");
+            return 1;
+        }
+        firstHints.push_back(first);
+        laterHints.push_back(later);
+        viewers.viewerFor(&caller)->close();
+    }
+    std::printf("booklet hint to rendered page (sample booklet, %lld bytes, 15 runs):\n",
+                QFileInfo(booklet).size());
+    std::printf("  first hint of a window (opens the document): median %.1f ms, worst %.1f ms\n", median(firstHints),
+                *std::max_element(firstHints.begin(), firstHints.end()));
+    std::printf("  later hint (viewer moved to another page):  median %.1f ms, worst %.1f ms\n", median(laterHints),
+                *std::max_element(laterHints.begin(), laterHints.end()));
+
+    // The download: the same file from the same loopback server, for the program and for curl.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    if (python.isEmpty() || curl.isEmpty()) {
+        std::printf("booklet download: skipped (python3 and curl are needed; scripts/setup.sh installs them)\n");
+        return 0;
+    }
+    QTemporaryDir served, fetched;
+    QFile::copy(booklet, served.filePath(BookletFile::FileName));
+    const qint64 size = QFileInfo(booklet).size();
+    const quint16 port = freePort();
+    QProcess server;
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(python, {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port), QStringLiteral("--bind"),
+                          QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), served.path()});
+    if (!server.waitForStarted() || !waitForServer(port)) {
+        std::fprintf(stderr, "bench_booklet: the loopback server did not start\n");
+        return 1;
+    }
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(BookletFile::FileName));
+    const QString target = fetched.filePath(BookletFile::FileName);
+    QNetworkAccessManager manager;
+    std::vector<double> own, ownLastByte, theirs;
+    for (int run = 0; run < 9; ++run) {
+        const OwnTiming a = ownDownload(manager, url, target, size);
+        const double b = curlDownload(curl, url, target, size);
+        if (a.inPlace <= 0 || b <= 0) {
+            std::fprintf(stderr, "bench_booklet: a download failed\n");
+            server.kill();
+            server.waitForFinished();
+            return 1;
+        }
+        own.push_back(a.inPlace);
+        ownLastByte.push_back(a.lastByte);
+        theirs.push_back(b);
+    }
+    server.terminate();
+    server.waitForFinished(5000);
+    const double mb = size / 1e6;
+    const double ownRate = mb / median(own);
+    const double curlRate = mb / median(theirs);
+    std::printf("booklet download on loopback (%lld bytes, python3 http.server, median of 9):\n", size);
+    std::printf("  Tarvelo2: %.0f MB/s (%.1f ms to the booklet flushed to disk and in place; last byte written at %.1f ms)\n",
+                ownRate, median(own) * 1000, median(ownLastByte) * 1000);
+    std::printf("  curl:     %.0f MB/s (%.1f ms)\n", curlRate, median(theirs) * 1000);
+    std::printf("  ratio:    %.2f of curl's throughput (%.2f up to the last byte written, before the flush to disk"
+                " that curl does not do)\n",
+                ownRate / curlRate, median(theirs) / median(ownLastByte));
+    return 0;
+}
