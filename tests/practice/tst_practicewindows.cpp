@@ -25,7 +25,9 @@ namespace {
 
 const QString EndOfRange = QStringLiteral("Finish - Goto Result!");
 const QString NonTestableEnd = QStringLiteral("Finished - Goto Result!");
-const QString NotAvailable = QStringLiteral("Information - Not available yet");
+// The hint flow's first question on a machine the test says has no reader: answering
+// Cancel shows that the Hints buttons reached the booklet's hint flow.
+const QString ReaderMissing = QStringLiteral("Warning - Adobe Acrobat Reader not found");
 const QString InputError = QStringLiteral("Warning - Input Error!");
 
 // A 1 x 1 GIF picture, enough for the feedback window to load.
@@ -316,7 +318,7 @@ private Q_SLOTS:
             whenShown<FrmExplain>([&](FrmExplain* explain) {
                 explanation = labelText(explain, QStringLiteral("Label1"));
                 QCOMPARE(explain->windowTitle(), QStringLiteral("TarVELO(TM) - Explanation "));
-                practice.fakes.messageBoxes->expect(NotAvailable, MsgAnswer::Ok); // the booklet comes later
+                practice.fakes.messageBoxes->expect(ReaderMissing, MsgAnswer::Cancel);
                 click(explain, QStringLiteral("Command1"));
                 click(explain, QStringLiteral("CmdExit"));
             });
@@ -330,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(practice.fakes.sound->played, QStringList{practice.home.filePath(QStringLiteral("Audio/chord.wav"))});
         QCOMPARE(window->Get_index(), std::int16_t(3)); // a wrong answer stays
         QCOMPARE(practice.fakes.messageBoxes->answered().at(0).request.text,
-                 QStringLiteral("The booklet viewer is not available in this version of Tarvelo2 yet."));
+                 QStringLiteral("Acrobat Reader not found! \r\nPress OK to install Adobe Acrobat Reader from this program!"));
 
         practice.pick(2);
         QCOMPARE(practice.entry(3).Chosen, std::int16_t(2));
@@ -737,7 +739,7 @@ private Q_SLOTS:
         QTRY_COMPARE(window->Get_index(), std::int16_t(1));
         QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
         QTRY_COMPARE(window->Get_index(), std::int16_t(0));
-        practice.fakes.messageBoxes->expect(NotAvailable, MsgAnswer::Ok);
+        practice.fakes.messageBoxes->expect(ReaderMissing, MsgAnswer::Cancel);
         QTest::keyClick(window, Qt::Key_I, Qt::AltModifier);
         QTRY_COMPARE(practice.fakes.messageBoxes->answered().size(), 1);
         window->hide();
