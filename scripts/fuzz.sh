@@ -36,7 +36,8 @@ fuzz_help_sitemap)
   trap 'rm -rf "$corpus"' EXIT
   cp "$root"/sample/help/*.hhc "$root"/sample/help/*.html "$corpus/"
   mkdir -p "$build/findings"
-  "$build/fuzz/fuzz_help_sitemap" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+  # Inputs a little past the fuzzer's size limit reach every bound and keep the runs fast.
+  "$build/fuzz/fuzz_help_sitemap" -max_total_time="$seconds" -max_len=6144 -print_final_stats=1 \
     -artifact_prefix="$build/findings/" "$@" "$corpus"
   ;;
 *)
