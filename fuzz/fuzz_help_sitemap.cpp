@@ -22,11 +22,11 @@ void fail(const char* why)
 }
 
 // Small limits, so the fuzzer reaches them with small inputs.
-const SitemapLimits Limits{64 * 1024, 6, 200, 40, 8};
+const SitemapLimits Limits{4096, 6, 200, 40, 8};
 
 void check(const QList<SitemapEntry>& entries, int depth, int& count)
 {
-    if (depth > Limits.maxDepth)
+    if (depth > Limits.maxDepth && !entries.isEmpty())
         fail("tree deeper than the limit");
     for (const SitemapEntry& entry : entries) {
         ++count;

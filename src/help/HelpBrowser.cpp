@@ -56,7 +56,8 @@ void HelpBrowser::openLocation(const HelpLocation& location)
     if (!m_file)
         return;
     const QUrl url = urlOf(location);
-    if (source().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment) && location.fragment.isEmpty())
+    if (!document()->isEmpty() && location.fragment.isEmpty() &&
+        source().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment))
         return; // already there: a click on the contents must not add the page to the history again
     setSource(url);
 }

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int MaxIndexedPages = 2000;
+// The search keeps every page's text; a help file far beyond any real one stops adding pages here.
+constexpr qsizetype MaxIndexedCharacters = 16 * 1024 * 1024;
 
 void collectNames(const QList<SitemapEntry>& entries, QHash<QString, QString>& names, int depth = 0)
 {
@@ -159,7 +161,10 @@ void HelpFile::indexPages() const
         if (!pages.contains(page))
             pages.append(page);
     }
+    qsizetype indexed = 0;
     for (const QString& page : pages.mid(0, MaxIndexedPages)) {
+        if (indexed >= MaxIndexedCharacters)
+            break;
         const QString lower = page.toLower();
         if (!lower.endsWith(QLatin1String(".htm")) && !lower.endsWith(QLatin1String(".html")))
             continue;
@@ -168,6 +173,7 @@ void HelpFile::indexPages() const
             continue;
         const HelpPageText text = extractHelpPageText(*html);
         const QString title = m_namesInContents.value(page, text.title.isEmpty() ? page : text.title);
+        indexed += text.text.size();
         m_index->append({page, title, text.text, text.text.toLower()});
     }
 }

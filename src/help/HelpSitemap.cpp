@@ -156,7 +156,12 @@ struct FlatEntry {
     QString name;
     QString link;
     int parent = -1;
+    int depth = 1; ///< 1 for an entry at the top of the tree
 };
+
+/// Lists opened without an entry to belong to add no depth, but are still counted, so
+/// "<UL>" repeated a million times cannot grow the list of open lists without end.
+constexpr int MaxOpenLists = 256;
 
 QString cleanText(const QString& raw, int maxLength)
 {
@@ -279,16 +284,18 @@ Sitemap parseSitemap(const QByteArray& data, const SitemapLimits& limits)
     Tag tag;
     while (scanner.next(tag)) {
         if (tag.name == QLatin1String("ul")) {
-            if (int(openLists.size()) >= limits.maxDepth) {
-                ++listsPastDepth;
-                result.truncated = true;
-                continue;
-            }
             // A list belongs under the entry just before it, when that entry is in the list
             // now open; otherwise it simply continues the open list.
             const int currentParent = openLists.empty() ? -1 : openLists.back();
             const bool entryBefore = lastEntry >= 0 && flat[std::size_t(lastEntry)].parent == currentParent;
-            openLists.push_back(entryBefore ? lastEntry : currentParent);
+            const int parent = entryBefore ? lastEntry : currentParent;
+            const int depth = parent < 0 ? 1 : flat[std::size_t(parent)].depth + 1;
+            if (depth > limits.maxDepth || int(openLists.size()) >= MaxOpenLists) {
+                ++listsPastDepth; // its entries join the list open now
+                result.truncated = true;
+                continue;
+            }
+            openLists.push_back(parent);
         } else if (tag.name == QLatin1String("/ul")) {
             if (listsPastDepth > 0)
                 --listsPastDepth;
@@ -317,7 +324,8 @@ Sitemap parseSitemap(const QByteArray& data, const SitemapLimits& limits)
                 if (result.entryCount >= limits.maxEntries) {
                     result.truncated = true;
                 } else {
-                    flat.push_back({name, link, openLists.empty() ? -1 : openLists.back()});
+                    const int parent = openLists.empty() ? -1 : openLists.back();
+                    flat.push_back({name, link, parent, parent < 0 ? 1 : flat[std::size_t(parent)].depth + 1});
                     lastEntry = int(flat.size()) - 1;
                     ++result.entryCount;
                 }

@@ -153,6 +153,11 @@ frmHelp::frmHelp(const AppContext& context, QWidget* parent)
     connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         openPage({item->data(PageRole).toString(), QString()});
     });
+    // Moving through the pages found shows each at once, as the contents do.
+    connect(m_results, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item)
+            openPage({item->data(PageRole).toString(), QString()});
+    });
 
     auto* findShortcut = new QShortcut(QKeySequence::Find, this);
     connect(findShortcut, &QShortcut::activated, this, [this] {

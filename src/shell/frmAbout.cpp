@@ -138,6 +138,9 @@ frmAbout::frmAbout(const AppContext& context, QWidget* parent)
     setTabOrder(m_cmdOK, m_cmdSysInfo);
     setTabOrder(m_cmdSysInfo, m_text1);
     setFixedWidth(560);
+    // The wrapped texts are as tall as this width makes them, and no taller.
+    ensurePolished();
+    resize(560, std::max(heightForWidth(560), minimumSizeHint().height()));
     Form_Load();
 }
 

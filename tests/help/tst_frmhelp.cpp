@@ -9,9 +9,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace testsupport;
 
@@ -175,12 +178,62 @@ private Q_SLOTS:
         QVERIFY(m_help->findChild<QLabel*>(QStringLiteral("lblResults"))->text().startsWith(QStringLiteral("No page")));
     }
 
-    void escapeClosesTheWindow()
+    void escapeClosesAndTheNextOpeningStartsAfresh()
     {
         QVERIFY(m_help->openFile(SampleHelp));
         QVERIFY(QTest::qWaitForWindowActive(m_help));
         QTest::keyClick(m_help, Qt::Key_Escape);
         QVERIFY(!m_help->isVisible());
+
+        QVERIFY(m_help->openFile(SampleHelp));
+        QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
+        QVERIFY(pageText().contains(QStringLiteral("Welcome to Tarvelo2")));
+        QVERIFY(!button(QStringLiteral("cmdBack"))->isEnabled());
+    }
+
+    void hostileContentsDoNotHarmTheWindow()
+    {
+        const QString chmcmd = QStandardPaths::findExecutable(QStringLiteral("chmcmd"));
+        QVERIFY2(!chmcmd.isEmpty(), "chmcmd (package fp-utils) is needed to build the test's help file");
+        TempHome sources;
+        // Contents nested far too deep, an enormous name, and entries that try to leave the file.
+        QByteArray hhc = "<UL>";
+        for (int i = 0; i < 3000; ++i)
+            hhc += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Level " + QByteArray::number(i) +
+                   "\"><param name=\"Local\" value=\"page.html\"></OBJECT><UL>";
+        hhc += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + QByteArray(100000, 'N') +
+               "\"></OBJECT>";
+        for (const char* outside : {"../../../etc/passwd", "/etc/passwd", "file:///etc/passwd", "http://example.com/"})
+            hhc += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Outside\"><param name=\"Local\" "
+                   "value=\"" + QByteArray(outside) + "\"></OBJECT>";
+        sources.write(QStringLiteral("contents.hhc"), hhc);
+        sources.write(QStringLiteral("page.html"),
+                      "<html><head><title>Page</title></head><body><p>Only page. <a href=\"../../x.html\">up</a> "
+                      "<img src=\"file:///usr/share/pixmaps/debian-logo.png\"></p></body></html>");
+        sources.write(QStringLiteral("hostile.hhp"),
+                      "[OPTIONS]\r\nCompiled file=hostile.chm\r\nContents file=contents.hhc\r\n"
+                      "Default topic=page.html\r\nTitle=Hostile\r\n\r\n[FILES]\r\npage.html\r\n");
+        QProcess compile;
+        compile.setWorkingDirectory(sources.path());
+        compile.start(chmcmd, {QStringLiteral("--no-html-scan"), QStringLiteral("hostile.hhp")});
+        QVERIFY(compile.waitForFinished(60000));
+        QCOMPARE(compile.exitCode(), 0);
+
+        QVERIFY(m_help->openFile(sources.filePath(QStringLiteral("hostile.chm"))));
+        QCOMPARE(m_help->currentPage(), QStringLiteral("page.html"));
+        QVERIFY(pageText().contains(QStringLiteral("Only page.")));
+        int depth = 0;
+        for (QTreeWidgetItem* item = m_help->tvwContents()->topLevelItem(0); item; item = item->child(0))
+            ++depth;
+        QVERIFY(depth <= SitemapLimits{}.maxDepth);
+        for (QTreeWidgetItemIterator it(m_help->tvwContents()); *it; ++it) {
+            QVERIFY((*it)->text(0).size() <= SitemapLimits{}.maxTextLength);
+            if ((*it)->text(0) == QLatin1String("Outside")) {
+                QVERIFY((*it)->data(0, Qt::UserRole).toString().isEmpty());
+                m_help->tvwContents()->setCurrentItem(*it);
+                QCOMPARE(m_help->currentPage(), QStringLiteral("page.html"));
+            }
+        }
     }
 
     void filesThatCannotBeShownAreExplained_data()

@@ -147,6 +147,13 @@ private Q_SLOTS:
         for (int i = 0; i < 100000; ++i)
             deep += "<UL>" + entry("level", "a.html");
         QTest::newRow("deep nesting") << deep << 100000 << 16 << 5 << true;
+        // Entries before the first list sit at the top, so the lists after them start one deeper.
+        QByteArray entriesFirst = entry("top", "a.html") + entry("top", "b.html");
+        for (int i = 0; i < 40; ++i)
+            entriesFirst += "<UL>" + entry("level", "a.html");
+        QTest::newRow("entries before the first list") << entriesFirst << 100 << 16 << 5 << true;
+        QTest::newRow("lists without entries") << QByteArray(100000 * 4, 'x').replace("xxxx", "<UL>") + entry("in", "a.html")
+                                               << 1 << 1 << 2 << true;
         QByteArray many = "<UL>";
         for (int i = 0; i < 20000; ++i)
             many += entry("e", "e.html");
