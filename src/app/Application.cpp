@@ -8,9 +8,18 @@ Application::Application(Services services, const ContentTables& tables, const S
                          SessionState& state)
     : m_context{std::move(services), tables, settings, state, *this}
 {
+    // Remember the window the user worked in last, so a second start can bring exactly
+    // that one forward even while the program is in the background.
+    m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+        if (now)
+            m_lastActiveWindow = now->window();
+    });
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    QObject::disconnect(m_focusWatch);
+}
 
 QWidget* Application::mainMenu()
 {
@@ -73,6 +82,8 @@ QWidget* Application::currentWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    if (m_lastActiveWindow && m_lastActiveWindow->isVisible())
+        return m_lastActiveWindow;
     return m_mainMenu && m_mainMenu->isVisible() ? m_mainMenu.get() : nullptr;
 }
 

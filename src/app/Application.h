@@ -2,6 +2,10 @@
 
 #include "session/AppContext.h"
 
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 
 class frmMain;
@@ -36,4 +40,6 @@ private:
 
     AppContext m_context;
     std::unique_ptr<frmMain> m_mainMenu;
+    QPointer<QWidget> m_lastActiveWindow;
+    QMetaObject::Connection m_focusWatch;
 };
