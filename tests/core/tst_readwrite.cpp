@@ -1,3 +1,4 @@
+#include "core/FileAccess.h"
 #include "core/ReadWrite.h"
 #include "core/RunTimeError.h"
 #include "support/FakeServices.h"
@@ -311,6 +312,19 @@ private Q_SLOTS:
                               *fakes.messageBoxes));
         QCOMPARE(readBytes(path), QByteArray("; Caf\xe9\r\n[CTINIT]\r\nhome_path=/srv/Caf\xe9 \xff\r\naudio=false\n"
                                              "[OTHER]\rnote=\xe9t\xe9\r\nadded=1\r\n"));
+    }
+
+    void writingIsAllowedOnlyOverARegularFile()
+    {
+        TempHome home;
+        const QString fifo = home.filePath(QStringLiteral("pipe"));
+        if (!makeFifo(fifo))
+            QSKIP("no named pipes on this file system");
+        QVERIFY(!isRegularFileOrMissing(fifo));
+        QVERIFY(!isRegularFileOrMissing(home.path()));
+        QVERIFY(!isRegularFileOrMissing(QStringLiteral("/dev/null")));
+        QVERIFY(isRegularFileOrMissing(home.write(QStringLiteral("result.txt"), "x")));
+        QVERIFY(isRegularFileOrMissing(home.filePath(QStringLiteral("missing.txt"))));
     }
 
     void writerLeavesWhatIsNotARegularFileAlone()
