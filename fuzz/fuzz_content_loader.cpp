@@ -28,6 +28,7 @@ public:
     }
 };
 
+void expectLoaderNumber(int number, const QString& label, const QString&)
 {
     switch (number) {
     case 5:  // missing or too short
