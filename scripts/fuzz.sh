@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each of them: the content loaders and the
 # settings reader.
-# Usage: scripts/fuzz.sh [RUNS]   (default 1000000 executions per target)
+# Usage: scripts/fuzz.sh [RUNS]   (default 1000000 executions per target;
+#        TARVELO_FUZZ_SECONDS caps the time of each target, TARVELO_FUZZ_MAX_LEN the input size)
 # Nothing is left behind: corpus, scratch files and logs go to a temporary folder that is
 # removed at the end. A finding is kept under build-fuzz/findings for a closer look.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-1000000}
+# Inputs up to 4 KiB: a few content rows or a settings file; long enough to reach every
+# branch of the loaders, short enough for a million runs in reasonable time.
+max_len=${TARVELO_FUZZ_MAX_LEN:-4096}
 build="$root/build-fuzz"
 
 bash "$root/scripts/setup.sh"
@@ -26,7 +30,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_target() {
   local target=$1 corpus=$2
   echo "== $target: $runs executions"
-  (cd "$scratch" && "$build/fuzz/$target" -runs="$runs" -max_len=65536 -print_final_stats=1 \
+  (cd "$scratch" && "$build/fuzz/$target" -runs="$runs" -max_len="$max_len" -max_total_time="${TARVELO_FUZZ_SECONDS:-0}" -print_final_stats=1 \
      -artifact_prefix="$findings/$target-" "$corpus")
 }
 

@@ -12,6 +12,8 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
   desktop-file-utils
+  # scripts/fuzz.sh: clang with its libFuzzer and sanitizer runtimes
+  clang
 )
 
 sudo_cmd=()
