@@ -8,6 +8,7 @@
 #include "core/MessageBoxService.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -27,7 +28,7 @@ public:
     }
 };
 
-void expectLoaderNumber(int number, const QString& label)
+void expectLoaderNumber(int number, const QString& label, const QString&)
 {
     switch (number) {
     case 5:  // missing or too short
@@ -42,10 +43,17 @@ void expectLoaderNumber(int number, const QString& label)
     }
 }
 
+// The loaders read a file, so each input goes through one scratch file in the temp
+// folder (scripts/fuzz.sh points TMPDIR at a folder it removes), deleted again at exit.
+struct ScratchFile {
+    QString path = QDir::tempPath() + QStringLiteral("/tarvelo-fuzz-%1.etf").arg(::getpid());
+    ~ScratchFile() { QFile::remove(path); }
+};
+
 const QString& scratchPath()
 {
-    static const QString path = QStringLiteral("/tmp/tarvelo-fuzz-%1.etf").arg(::getpid());
-    return path;
+    static const ScratchFile file;
+    return file.path;
 }
 
 } // namespace

@@ -17,10 +17,17 @@ Application::Application(Services services, const ContentTables& tables, const S
                          SessionState& state)
     : m_context{std::move(services), tables, settings, state, *this}
 {
+    // Remember the window the user worked in last, so a second start can bring exactly
+    // that one forward even while the program is in the background.
+    m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+        if (now)
+            m_lastActiveWindow = now->window();
+    });
 }
 
 Application::~Application()
 {
+    QObject::disconnect(m_focusWatch);
     delete m_practice.data();
 }
 
@@ -122,6 +129,8 @@ QWidget* Application::currentWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    if (m_lastActiveWindow && m_lastActiveWindow->isVisible())
+        return m_lastActiveWindow;
     if (m_practice && m_practice->isVisible())
         return m_practice.data();
     if (m_sampleTest) {

@@ -2,7 +2,9 @@
 
 #include "session/AppContext.h"
 
+#include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -53,4 +55,6 @@ private:
     /// The booklet viewers, one per window that gives hints.
     std::unique_ptr<BookletViewers> m_bookletViewers;
     std::unique_ptr<frmHelp> m_help;
+    QPointer<QWidget> m_lastActiveWindow;
+    QMetaObject::Connection m_focusWatch;
 };

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     Settings settings;
     SessionState state;
     Application windows(makeRealServices(), tables, settings, state);
-    SingleInstance instance(SingleInstance::defaultServerName());
+    SingleInstance instance(SingleInstance::defaultFolder());
     StartUp startUp(windows.context(), tables, settings, &instance);
     if (!startUp.Main())
         return 1;

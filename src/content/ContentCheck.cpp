@@ -2,6 +2,7 @@
 
 #include "CRijndael.h"
 #include "ContentLoader.h"
+#include "core/FileAccess.h"
 #include "core/MessageBoxService.h"
 #include "core/RunTimeError.h"
 
@@ -36,7 +37,7 @@ struct Column {
     bool numeric;
 };
 
-enum class FileKind { QuestionBank, BookletIndex, AudioIndex };
+using FileKind = ContentKind;
 
 const QVector<Column>& columnsOf(FileKind kind)
 {
@@ -109,14 +110,22 @@ Diagnosis diagnose(const QString& path, FileKind kind, const QString& password)
         return {ErrorNumber::InvalidProcedureCall, QStringLiteral("the file is missing")};
     if (info.isDir())
         return {ErrorNumber::PathFileAccessError, QStringLiteral("this is a folder, not a file")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {0, QStringLiteral("cannot be opened: ") + file.errorString()};
-    if (file.size() - 2 > MaxContentFileBytes)
+    const FileReadResult read = readRegularFile(path, MaxContentFileBytes + 2);
+    switch (read.status) {
+    case FileReadStatus::Ok: break;
+    case FileReadStatus::NotRegularFile:
+        return {ErrorNumber::PathFileAccessError,
+                QStringLiteral("not a regular file (a named pipe or a device); the program does not read it")};
+    case FileReadStatus::TooLarge:
         return {ErrorNumber::OutOfMemory,
                 QStringLiteral("the file is larger than %1 MiB").arg(MaxContentFileBytes >> 20)};
+    case FileReadStatus::PermissionDenied:
+        return {ErrorNumber::PermissionDenied, QStringLiteral("the file may not be read")};
+    case FileReadStatus::Missing: return {ErrorNumber::InvalidProcedureCall, QStringLiteral("the file is missing")};
+    case FileReadStatus::ReadFailed: return {0, QStringLiteral("cannot be read")};
+    }
 
-    const ContentDecryption decryption = decryptContentFileBytes(file.readAll(), password);
+    const ContentDecryption decryption = decryptContentFileBytes(read.bytes, password);
     if (!decryption.problem.isEmpty())
         return {decryption.errorNumber, decryption.problem};
     const QString text = contentTextFromBytes(decryption.plain);
@@ -131,6 +140,12 @@ Diagnosis diagnose(const QString& path, FileKind kind, const QString& password)
         const QString hint = r > 0 && r == rows.size() - 1 && rows[r].trimmed().isEmpty()
                                  ? QStringLiteral(" (the text ends in a row separator)")
                                  : QString();
+        if (rows[r].isEmpty()) {
+            return {ErrorNumber::SubscriptOutOfRange,
+                    QStringLiteral("row %1 is blank: an empty line in the table, where every line must be a row")
+                            .arg(r + 1)
+                        + hint};
+        }
         for (qsizetype c = 0; c < columns.size(); ++c) {
             if (c >= fields.size()) {
                 const QString cause = QStringLiteral("row %1 has %2 field(s), %3 are needed")
@@ -198,7 +213,7 @@ private:
         RecordingMessageBoxes boxes(m_boxErrors);
         QVector<RecordedError> errors;
         ContentLoadContext context{.dialogs = boxes,
-                                   .reportError = [&](int number, const QString& label) {
+                                   .reportError = [&](int number, const QString& label, const QString&) {
                                        errors.append({number, label});
                                    },
                                    .password = m_password};
@@ -470,6 +485,82 @@ private:
 
 } // namespace
 
+std::optional<ContentKind> contentKindOf(const QString& fileName)
+{
+    const QString name = fileName.toLower();
+    for (const char* bank : {"testq1.etf", "testq2.etf", "testq3.etf", "testq4.etf"}) {
+        if (name == QLatin1String(bank))
+            return ContentKind::QuestionBank;
+    }
+    if (name == QLatin1String("pdfindx.etf"))
+        return ContentKind::BookletIndex;
+    if (name == QLatin1String("wavindx.etf"))
+        return ContentKind::AudioIndex;
+    return std::nullopt;
+}
+
+int contentColumnCount(ContentKind kind)
+{
+    return int(columnsOf(kind).size());
+}
+
+QString contentKindName(ContentKind kind)
+{
+    switch (kind) {
+    case ContentKind::QuestionBank: return QStringLiteral("a question bank row");
+    case ContentKind::BookletIndex: return QStringLiteral("a booklet index row");
+    case ContentKind::AudioIndex: return QStringLiteral("an audio index row");
+    }
+    return QString();
+}
+
+QStringList quoteWarnings(ContentKind kind, QStringView row)
+{
+    QStringList warnings;
+    const QVector<Column>& columns = columnsOf(kind);
+    const QList<QStringView> fields = row.split(u'\t');
+    for (qsizetype c = 0; c < columns.size() && c < fields.size(); ++c) {
+        if (columns[c].numeric)
+            continue;
+        // The loader's line feed after a CR row end sits at the start of the next row's
+        // first field, which is numeric, so a text field is seen as written.
+        const QStringView field = fields[c];
+        const bool begins = field.startsWith(u'"');
+        const bool ends = field.size() > (begins ? 1 : 0) && field.endsWith(u'"');
+        if (!begins && !ends)
+            continue;
+        const QString where = begins && ends ? QStringLiteral("begins and ends")
+                              : begins       ? QStringLiteral("begins")
+                                             : QStringLiteral("ends");
+        warnings << QStringLiteral("column %1 (%2) %3 with a double quote, which the program removes when loading: %4")
+                        .arg(c + 1)
+                        .arg(QLatin1String(columns[c].name), where, quoted(field));
+    }
+    return warnings;
+}
+
+QStringList contentQuoteWarnings(const QString& home, const QString& password)
+{
+    QStringList warnings;
+    for (const char* name :
+         {"testQ1.etf", "testQ2.etf", "testQ3.etf", "testQ4.etf", "pdfindx.etf", "wavindx.etf"}) {
+        const QString fileName = QLatin1String(name);
+        const FileReadResult read = readRegularFile(home + u'/' + fileName, MaxContentFileBytes + 2);
+        if (read.status != FileReadStatus::Ok)
+            continue; // reported as a problem already
+        const ContentDecryption decryption = decryptContentFileBytes(read.bytes, password);
+        if (!decryption.problem.isEmpty())
+            continue;
+        const QString text = contentTextFromBytes(decryption.plain);
+        const QList<QStringView> rows = QStringView(text).split(u'\r');
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (const QString& warning : quoteWarnings(*contentKindOf(fileName), rows[r]))
+                warnings << QStringLiteral("%1 row %2, %3").arg(fileName).arg(r + 1).arg(warning);
+        }
+    }
+    return warnings;
+}
+
 ContentDecryption decryptContentFileBytes(const QByteArray& fileBytes, const QString& password)
 {
     if (fileBytes.size() < 2) {
@@ -528,7 +619,7 @@ LoadedHome loadHomeRecorded(const QString& home, const QString& password)
     LoadedHome loaded;
     RecordingMessageBoxes boxes(loaded.errors);
     ContentLoadContext context{.dialogs = boxes,
-                               .reportError = [&](int number, const QString& label) {
+                               .reportError = [&](int number, const QString& label, const QString&) {
                                    loaded.errors.append({number, label});
                                },
                                .password = password};

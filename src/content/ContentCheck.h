@@ -8,6 +8,22 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
+/// The three kinds of content file, told apart by their names.
+enum class ContentKind { QuestionBank, BookletIndex, AudioIndex };
+
+/// The kind of content file a name belongs to (testQ1.etf to testQ4.etf, pdfindx.etf,
+/// wavindx.etf, in any case), or none for another name.
+std::optional<ContentKind> contentKindOf(const QString& fileName);
+/// The number of fields a row of this kind has.
+int contentColumnCount(ContentKind kind);
+/// "a question bank row" and the like, for messages.
+QString contentKindName(ContentKind kind);
+/// The text fields of a row of this kind that begin or end with a double quote, which
+/// the loaders remove, one message each ("column 3 (Answer1) begins with ...").
+QStringList quoteWarnings(ContentKind kind, QStringView row);
+
 /// The plain bytes of a content file, read the way the loaders read it (all but its last
 /// two bytes are hex text), or why there are none.
 struct ContentDecryption {
@@ -37,3 +53,7 @@ LoadedHome loadHomeRecorded(const QString& home, const QString& password = Conte
 /// row and question concerned; empty when the home folder is clean. Also reports what the
 /// program itself stays silent about, such as a content file that decrypts to nothing.
 QStringList checkContentHome(const QString& home, const QString& password = ContentPassword);
+
+/// The text fields in the content files of `home` that begin or end with a double quote,
+/// naming file, row and column: the program loads them without those quotes.
+QStringList contentQuoteWarnings(const QString& home, const QString& password = ContentPassword);

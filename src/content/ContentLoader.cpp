@@ -5,8 +5,6 @@
 #include "core/MessageBoxService.h"
 #include "core/RunTimeError.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <array>
 #include <new>
@@ -21,16 +19,16 @@ constexpr qint64 MaxTableBytes = qint64(512) * 1024 * 1024;
 // The run-time number for an internal error: a failure that none of the known numbers describes.
 constexpr int InternalError = 51;
 
-void report(ContentLoadContext& context, int number, const QString& label)
+void report(ContentLoadContext& context, int number, const QString& label, const QString& file)
 {
     if (context.reportError)
-        context.reportError(number, label);
+        context.reportError(number, label, file);
 }
 
 // Runs a routine's body under its error trap: any failure is reported with the
 // routine's label and the routine gives up with false.
 template <typename Body>
-bool underTrap(ContentLoadContext& context, const QString& label, Body&& body)
+bool underTrap(ContentLoadContext& context, const QString& label, const QString& file, Body&& body)
 {
     int number = 0;
     try {
@@ -45,7 +43,7 @@ bool underTrap(ContentLoadContext& context, const QString& label, Body&& body)
     } catch (...) {
         number = InternalError;
     }
-    report(context, number, label);
+    report(context, number, label, file);
     return false;
 }
 
@@ -56,28 +54,19 @@ QString passwordOf(const ContentLoadContext& context)
 }
 
 // Opens the file, reads all but its last two bytes (a line end nobody looks at) and
-// decrypts them.
+// decrypts them. Only a regular file is read, so a named pipe or a device standing in
+// for a content file cannot hold up the start.
 QString readContentText(const QString& path, const QString& password)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    if (path.isEmpty())
         throw RunTimeError(ErrorNumber::InvalidProcedureCall);
-    if (info.isDir())
-        throw RunTimeError(ErrorNumber::PathFileAccessError);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RunTimeError(openFailureNumber(path));
-    const qint64 length = file.size();
+    const FileReadResult read = readRegularFile(path, MaxContentFileBytes + 2);
+    if (read.status != FileReadStatus::Ok)
+        throw RunTimeError(errorNumberFor(read.status));
+    const qint64 length = read.bytes.size();
     if (length < 2)
         throw RunTimeError(ErrorNumber::InvalidProcedureCall);
-    if (length - 2 > MaxContentFileBytes)
-        throw RunTimeError(ErrorNumber::OutOfMemory);
-
-    const QByteArray hexText = file.read(length - 2);
-    if (hexText.size() != length - 2)
-        throw RunTimeError(ErrorNumber::PathFileAccessError);
-    return DecryptContent(QByteArrayView(hexText), password);
+    return DecryptContent(QByteArrayView(read.bytes).first(length - 2), password);
 }
 
 // Index of the last row: rows are separated by CR, and an empty text has none.
@@ -130,12 +119,13 @@ private:
 // rows behind a failing one stay as empty records), then fill the rows one by one.
 // `onStart` receives the index of the first row before anything is resized.
 template <int Columns, typename Record, typename OnStart, typename FillRow>
-void loadTable(const QString& path, QVector<Record>& table, const QString& password, OnStart&& onStart,
-               FillRow&& fillRow)
+void loadTable(const QString& path, QVector<Record>& table, ContentFileOutcome& outcome, const QString& password,
+               OnStart&& onStart, FillRow&& fillRow)
 {
     const QString text = readContentText(path, password);
     const QStringView rows(text);
     const qsizetype last = lastRowIndex(rows);
+    outcome.rowsHeld = last + 1;
 
     const qsizetype start = table.size() - 1;
     onStart(start);
@@ -152,8 +142,19 @@ void loadTable(const QString& path, QVector<Record>& table, const QString& passw
             end = rows.size();
         const RowFields<Columns> fields(rows.mid(from, end - from));
         fillRow(table[start + k], fields);
+        ++outcome.rowsLoaded;
         from = end + 1;
     }
+}
+
+// Runs one loader: its body under the trap, with the file's outcome kept for the summary.
+template <typename Body>
+bool loadOneFile(ContentLoadContext& context, const QString& label, const QString& path, Body&& body)
+{
+    ContentFileOutcome outcome{path, 0, -1};
+    const bool loaded = underTrap(context, label, path, [&] { body(outcome); });
+    context.outcomes.append(outcome);
+    return loaded;
 }
 
 } // namespace
@@ -166,9 +167,9 @@ bool Loadfile(const QString& path, const QString& partTitle, QVector<QuestionRec
                              MsgIcon::Exclamation);
         return false;
     }
-    return underTrap(context, QStringLiteral("Loadfile"), [&] {
+    return loadOneFile(context, QStringLiteral("Loadfile"), path, [&](ContentFileOutcome& outcome) {
         loadTable<8>(
-            path, table, passwordOf(context),
+            path, table, outcome, passwordOf(context),
             [&](qsizetype first) {
                 // The start index is a 16-bit number.
                 if (first > 32767)
@@ -192,9 +193,9 @@ bool Loadfile(const QString& path, const QString& partTitle, QVector<QuestionRec
 
 bool LoadPDF(const QString& path, QVector<BookletIndexRecord>& table, ContentLoadContext& context)
 {
-    return underTrap(context, QStringLiteral("LoadPDF"), [&] {
+    return loadOneFile(context, QStringLiteral("LoadPDF"), path, [&](ContentFileOutcome& outcome) {
         loadTable<6>(
-            path, table, passwordOf(context), [](qsizetype) {},
+            path, table, outcome, passwordOf(context), [](qsizetype) {},
             [](BookletIndexRecord& record, const RowFields<6>& fields) {
                 record.QuestNo = fields.number(0);
                 record.Page = fields.number(1);
@@ -208,9 +209,9 @@ bool LoadPDF(const QString& path, QVector<BookletIndexRecord>& table, ContentLoa
 
 bool LoadWav(const QString& path, QVector<AudioIndexRecord>& table, ContentLoadContext& context)
 {
-    return underTrap(context, QStringLiteral("LoadWav"), [&] {
+    return loadOneFile(context, QStringLiteral("LoadWav"), path, [&](ContentFileOutcome& outcome) {
         loadTable<5>(
-            path, table, passwordOf(context), [](qsizetype) {},
+            path, table, outcome, passwordOf(context), [](qsizetype) {},
             [](AudioIndexRecord& record, const RowFields<5>& fields) {
                 record.QuestNo = fields.number(0);
                 record.QuestionWav = fields.text(1);
@@ -232,7 +233,7 @@ void loadContent(ContentTables& tables, const QString& home, const QString& audi
 
     // The loaders' results are not looked at: a failed file has been reported and leaves
     // its table as it was, and the rest still loads.
-    underTrap(context, QStringLiteral("Loading file"), [&] {
+    underTrap(context, QStringLiteral("Loading file"), QString(), [&] {
         tables.reset();
 
         progress(loading + QStringLiteral("\\testQ1.etf"));
@@ -257,4 +258,14 @@ void loadContent(ContentTables& tables, const QString& home, const QString& audi
             progress(QStringLiteral("Loading..........................COMPLETED!"));
         }
     });
+}
+
+QVector<ContentFileOutcome> shortContentFiles(const QVector<ContentFileOutcome>& outcomes)
+{
+    QVector<ContentFileOutcome> shortFiles;
+    for (const ContentFileOutcome& outcome : outcomes) {
+        if (outcome.rowsLoaded == 0 || outcome.rowsLoaded < outcome.rowsHeld)
+            shortFiles.append(outcome);
+    }
+    return shortFiles;
 }

@@ -4,11 +4,20 @@
 #include "core/HandleError.h"
 
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
 
 class MessageBoxService;
+
+/// How one content file loaded: the rows taken into its table and the rows the file
+/// holds (-1 when it could not be read or decrypted at all).
+struct ContentFileOutcome {
+    QString path;
+    qsizetype rowsLoaded = 0;
+    qsizetype rowsHeld = -1;
+};
 
 /// What the loaders need from their caller: the message box for a missing file name,
 /// the error reporter (HandleError in the program, a recorder in the content tool),
@@ -18,7 +27,13 @@ struct ContentLoadContext {
     ErrorReporter reportError;
     std::function<void(const QString& label)> showProgress = [](const QString&) {};
     QString password; ///< the content password as text
+    /// Filled by the loaders: one entry per file they were asked to load, in order.
+    QVector<ContentFileOutcome> outcomes;
 };
+
+/// The files of `outcomes` that gave no rows, or fewer rows than they hold: content the
+/// user would otherwise lose without a word.
+QVector<ContentFileOutcome> shortContentFiles(const QVector<ContentFileOutcome>& outcomes);
 
 /// Appends one question bank to `table`; `start` receives the index of its first row.
 /// Returns false after any failure, which has then been reported with the label "Loadfile".

@@ -20,7 +20,7 @@ bool runTrapped(const Services& services, const QString& label, Routine&& routin
         std::forward<Routine>(routine)();
         return true;
     } catch (const RunTimeError& error) {
-        HandleError(*services.messageBoxes, *services.programEnd, error.number(), label);
+        HandleError(*services.messageBoxes, *services.programEnd, error.number(), label, error.file());
     } catch (const std::bad_alloc&) {
         HandleError(*services.messageBoxes, *services.programEnd, ErrorNumber::OutOfMemory, label);
     }

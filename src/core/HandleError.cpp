@@ -47,11 +47,20 @@ QString makerWebAddress()
     return AppInfo::MakerWebAddress;
 }
 
-void HandleError(MessageBoxService& dialogs, ProgramEnd& programEnd, int number, const QString& label)
+QString fileLine(const QString& file)
+{
+    return QStringLiteral("File: ") + file;
+}
+
+bool HandleError(MessageBoxService& dialogs, ProgramEnd& programEnd, int number, const QString& label,
+                 const QString& file)
 {
     const QString title = QStringLiteral("Error %1 in %2").arg(number).arg(label);
-    const MsgAnswer choice = dialogs.ask(
-        {joinLines(explanationFor(number)), title, MsgButtons::AbortRetryIgnore, MsgIcon::Critical, std::nullopt});
+    QStringList lines = explanationFor(number);
+    if (!file.isEmpty())
+        lines << fileLine(file);
+    const MsgAnswer choice =
+        dialogs.ask({joinLines(lines), title, MsgButtons::AbortRetryIgnore, MsgIcon::Critical, std::nullopt});
 
     const QString followUpTitle = QStringLiteral("Warning!");
     const QString contact = QStringLiteral("2) Contact Manufacturer (") + makerWebAddress() + QStringLiteral(")");
@@ -59,17 +68,18 @@ void HandleError(MessageBoxService& dialogs, ProgramEnd& programEnd, int number,
         dialogs.tell(joinLines({QStringLiteral("Retry fail! Some of the functions in this program will not operate correctly!"),
                                 SuggestRestart, contact}),
                      followUpTitle);
-        return;
+        return true;
     }
     if (choice == MsgAnswer::Ignore) {
         dialogs.tell(joinLines({QStringLiteral("Some of the functions in this program will not operate correctly!"),
                                 SuggestRestart, contact}),
                      followUpTitle);
-        return;
+        return true;
     }
     dialogs.tell(joinLines({QStringLiteral("Program Abort! Please READ the below action!"), SuggestRestart,
                             QStringLiteral("2) Contact Manufacturer for assistance (") + makerWebAddress()
                                 + QStringLiteral(")")}),
                  followUpTitle);
     programEnd.endNow(1);
+    return false;
 }

@@ -20,10 +20,19 @@ const QString SettingsSection = QStringLiteral("CTINIT");
 
 QByteArray readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RunTimeError(openFailureNumber(path));
-    return file.readAll();
+    FileReadResult read = readRegularFile(path, MaxSettingsFileBytes);
+    switch (read.status) {
+    case FileReadStatus::Ok: return std::move(read.bytes);
+    case FileReadStatus::PermissionDenied: throw RunTimeError(ErrorNumber::PermissionDenied, path);
+    case FileReadStatus::TooLarge:
+        throw RunTimeError(ErrorNumber::OutOfMemory,
+                           path + QStringLiteral(" (larger than %1 MiB, too large for a settings file)")
+                                      .arg(MaxSettingsFileBytes >> 20));
+    case FileReadStatus::Missing:
+    case FileReadStatus::NotRegularFile:
+    case FileReadStatus::ReadFailed: break;
+    }
+    throw RunTimeError(ErrorNumber::PathFileAccessError, path);
 }
 
 // Settings files may come from Windows or Linux editors: CR LF, LF and CR all end a line.
@@ -36,6 +45,42 @@ QStringList splitLines(const QString& text)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// The file's lines as they are, each with its own line end (CR LF, LF or CR); the last
+// one may have none.
+QList<QByteArray> splitRawLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines << bytes.mid(from, i + 1 - from);
+        from = i + 1;
+    }
+    if (from < bytes.size())
+        lines << bytes.mid(from);
+    return lines;
+}
+
+QByteArray lineEndOf(const QByteArray& line)
+{
+    if (line.endsWith("\r\n"))
+        return QByteArrayLiteral("\r\n");
+    if (line.endsWith('\n'))
+        return QByteArrayLiteral("\n");
+    if (line.endsWith('\r'))
+        return QByteArrayLiteral("\r");
+    return {};
+}
+
+QByteArray withoutLineEnd(const QByteArray& line)
+{
+    return line.first(line.size() - lineEndOf(line).size());
 }
 
 QString readSetting(const QString& path, const QString& key)
@@ -53,7 +98,7 @@ bool INIinit(Settings& settings, const Services& services)
         const QString path = SystemFilePath(QStringLiteral("ctinit.ini"));
         if (!DirFileExists(path)) {
             services.messageBoxes->tell(joinLines({QStringLiteral("Cannot find a critical system file to open this program! "),
-                                                   QStringLiteral("Program will be aborted")}),
+                                                   QStringLiteral("Program will be aborted"), fileLine(path)}),
                                         QStringLiteral("Warning - Critical File NOT Found"), MsgIcon::Exclamation);
             return false;
         }
@@ -63,7 +108,8 @@ bool INIinit(Settings& settings, const Services& services)
         settings.content_password = readSetting(path, QStringLiteral("content_password"));
         return true;
     } catch (const RunTimeError& error) {
-        HandleError(*services.messageBoxes, *services.programEnd, error.number(), QStringLiteral("INIinit"));
+        HandleError(*services.messageBoxes, *services.programEnd, error.number(), QStringLiteral("INIinit"),
+                    error.file());
     } catch (const std::bad_alloc&) {
         HandleError(*services.messageBoxes, *services.programEnd, ErrorNumber::OutOfMemory, QStringLiteral("INIinit"));
     }
@@ -104,22 +150,27 @@ bool WriteIniValue(const QString& path, const QString& section, const QString& k
         return false;
     }
 
-    QStringList lines;
-    QFile existing(path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
+    // The file is handled as raw lines, each with its own line end, so every line this
+    // call does not change is written back byte for byte, whatever its encoding.
+    QList<QByteArray> lines;
+    if (FsoFileExists(path)) {
+        FileReadResult existing = readRegularFile(path, MaxSettingsFileBytes);
+        if (existing.status != FileReadStatus::Ok)
             return false;
-        lines = splitLines(QString::fromUtf8(existing.readAll()));
-        existing.close();
+        lines = splitRawLines(existing.bytes);
     }
+    // New lines take the file's own line end; a new file gets CR LF.
+    QByteArray lineEnd = lines.isEmpty() ? QByteArray() : lineEndOf(lines.first());
+    if (lineEnd.isEmpty())
+        lineEnd = QByteArrayLiteral("\r\n");
 
     const QString sectionLine = QStringLiteral("[") + section.toLower() + QStringLiteral("]");
-    const QString newLine = key + QLatin1Char('=') + value;
-    int sectionStart = -1;
-    int sectionEnd = int(lines.size()); // one past the section's last line
+    const QByteArray newLine = (key + QLatin1Char('=') + value).toUtf8();
+    qsizetype sectionStart = -1;
+    qsizetype sectionEnd = lines.size(); // one past the section's last line
     bool written = false;
-    for (int i = 0; i < lines.size() && !written; ++i) {
-        const QString trimmed = lines[i].trimmed();
+    for (qsizetype i = 0; i < lines.size() && !written; ++i) {
+        const QString trimmed = QString::fromUtf8(withoutLineEnd(lines[i])).trimmed();
         if (trimmed.startsWith(QLatin1Char('['))) {
             if (sectionStart >= 0) {
                 sectionEnd = i;
@@ -131,28 +182,43 @@ bool WriteIniValue(const QString& path, const QString& section, const QString& k
         }
         if (sectionStart < 0)
             continue;
-        const int equals = trimmed.indexOf(QLatin1Char('='));
+        const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
         if (equals > 0 && trimmed.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
-            lines[i] = newLine;
+            const QByteArray ownEnd = lineEndOf(lines[i]);
+            lines[i] = newLine + (ownEnd.isEmpty() ? QByteArray() : ownEnd);
             written = true;
         }
     }
     if (!written) {
+        // The last line may lack a line end; it needs one before anything goes behind it.
+        const auto endLast = [&](qsizetype upTo) {
+            if (upTo > 0 && lineEndOf(lines[upTo - 1]).isEmpty())
+                lines[upTo - 1] += lineEnd;
+        };
         if (sectionStart < 0) {
-            lines << QStringLiteral("[") + section + QStringLiteral("]") << newLine;
+            endLast(lines.size());
+            lines << (QStringLiteral("[") + section + QStringLiteral("]")).toUtf8() + lineEnd << newLine + lineEnd;
         } else {
             // Add behind the section's last non-blank line, so a blank separator stays in place.
-            int insertAt = sectionEnd;
-            while (insertAt > sectionStart + 1 && lines[insertAt - 1].trimmed().isEmpty())
+            qsizetype insertAt = sectionEnd;
+            while (insertAt > sectionStart + 1 && withoutLineEnd(lines[insertAt - 1]).trimmed().isEmpty())
                 --insertAt;
-            lines.insert(insertAt, newLine);
+            endLast(insertAt);
+            lines.insert(insertAt, newLine + lineEnd);
         }
     }
 
+    if (!isRegularFileOrMissing(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    for (const QByteArray& line : lines) {
+        if (file.write(line) != line.size()) {
+            file.cancelWriting();
+            return false;
+        }
+    }
     return file.commit();
 }
 

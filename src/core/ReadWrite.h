@@ -5,6 +5,10 @@
 #include <QString>
 
 class MessageBoxService;
+
+/// Settings files are a few lines long; a larger one than this is refused as an error
+/// rather than read into memory.
+inline constexpr qint64 MaxSettingsFileBytes = qint64(1) << 20;
 struct Services;
 
 /// The settings loader: checks that ctinit.ini exists in the system folder and reads the
@@ -15,7 +19,9 @@ bool INIinit(Settings& settings, const Services& services);
 /// Reads one value from an INI file. The section and key are changed in place: the
 /// section becomes "[" + lower case + "]" and the key lower case, so callers pass fresh
 /// ones each time. Returns an empty string when the key is not in the section.
-/// A file that cannot be opened raises RunTimeError (70 when access is denied, else 75).
+/// A file that cannot be opened, is not a regular file or is larger than
+/// MaxSettingsFileBytes raises RunTimeError naming the file (70 when access is denied,
+/// 7 when too large, else 75).
 QString ReadIniValue(const QString& path, QString& section, QString& key);
 
 /// Writes a value, replacing the key in its section or adding it (and the section), and

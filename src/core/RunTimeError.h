@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <exception>
 
 /// Run-time error numbers the program reports. The numbers are the ones users and
@@ -23,9 +25,14 @@ inline constexpr int PathNotFound = 76;
 class RunTimeError : public std::exception {
 public:
     explicit RunTimeError(int number) noexcept : m_number(number) {}
+    /// A failure with a file: the error dialog names the file below its explanation.
+    RunTimeError(int number, QString file) noexcept : m_number(number), m_file(std::move(file)) {}
     int number() const noexcept { return m_number; }
+    /// The file involved, or an empty string.
+    const QString& file() const noexcept { return m_file; }
     const char* what() const noexcept override { return "run-time error"; }
 
 private:
     int m_number;
+    QString m_file;
 };

@@ -43,20 +43,26 @@ public:
         const MsgAnswer preferred = request.defaultButton.value_or(answers.first());
         const int preferredIndex = std::max<qsizetype>(0, answers.indexOf(preferred));
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons[preferredIndex]));
-        // Escape picks the gentlest answer the box offers.
-        if (answers.contains(MsgAnswer::Cancel))
-            box.setEscapeButton(buttons[answers.indexOf(MsgAnswer::Cancel)]);
-        else if (answers.contains(MsgAnswer::No))
-            box.setEscapeButton(buttons[answers.indexOf(MsgAnswer::No)]);
-        else if (answers.size() == 1)
-            box.setEscapeButton(buttons.first());
+        // Escape picks the gentlest answer the box offers, and never one that ends the
+        // program: in the error dialog it is Ignore, not Abort.
+        const MsgAnswer escape = escapeAnswerFor(answers);
+        box.setEscapeButton(buttons[answers.indexOf(escape)]);
 
         box.exec();
         const int clicked = int(buttons.indexOf(box.clickedButton()));
-        return clicked >= 0 ? answers[clicked] : answers.last();
+        return clicked >= 0 ? answers[clicked] : escape;
     }
 
 private:
+    static MsgAnswer escapeAnswerFor(const QList<MsgAnswer>& answers)
+    {
+        for (MsgAnswer gentle : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Ignore, MsgAnswer::Ok}) {
+            if (answers.contains(gentle))
+                return gentle;
+        }
+        return answers.last();
+    }
+
     static QMessageBox::Icon iconFor(MsgIcon icon)
     {
         switch (icon) {

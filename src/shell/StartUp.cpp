@@ -1,11 +1,13 @@
 #include "StartUp.h"
 
 #include "content/ContentFile.h"
+#include "content/ContentLoader.h"
 #include "core/ErrorTrap.h"
 #include "core/ReadWrite.h"
 #include "shell/SingleInstance.h"
 #include "shell/frmSplash.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 StartUp::StartUp(const AppContext& context, ContentTables& tables, Settings& settings, SingleInstance* instance)
@@ -22,10 +24,54 @@ QString StartUp::contentPassword(const Settings& settings)
 
 bool StartUp::FocusPrevInstance()
 {
-    if (!m_instance->askRunningCopyToComeForward())
+    if (m_instance->claim() != SingleInstance::Claim::OtherCameForward)
         return false;
     m_services.programEnd->endNow(0);
     return true;
+}
+
+QString StartUp::homeFolderProblem(const QString& home)
+{
+    if (home.isEmpty())
+        return QStringLiteral("The home_path setting is empty.");
+    const QFileInfo info(home);
+    if (!info.exists())
+        return QStringLiteral("The folder does not exist.");
+    if (!info.isDir())
+        return QStringLiteral("This is a file, not a folder.");
+    if (!info.isReadable() || !info.isExecutable())
+        return QStringLiteral("This user may not open the folder.");
+    return QString();
+}
+
+void StartUp::tellHomeFolderProblem(const QString& problem)
+{
+    m_services.messageBoxes->tell(
+        joinLines({QStringLiteral("The program's home folder cannot be used, so no questions could be loaded."),
+                   problem, QStringLiteral("Folder: ") + m_settings.home_path,
+                   QStringLiteral("The folder is set by home_path in the settings file:"),
+                   fileLine(SystemFilePath(QStringLiteral("ctinit.ini")))}),
+        QStringLiteral("Warning - Home Folder Error"), MsgIcon::Exclamation);
+}
+
+void StartUp::tellShortContentFiles(const QVector<ContentFileOutcome>& outcomes)
+{
+    const QVector<ContentFileOutcome> shortFiles = shortContentFiles(outcomes);
+    if (shortFiles.isEmpty())
+        return;
+    QStringList lines{QStringLiteral("Some questions could not be loaded. These content files gave no rows, or fewer "
+                                     "rows than they hold:")};
+    for (const ContentFileOutcome& file : shortFiles) {
+        if (file.rowsLoaded == 0)
+            lines << file.path + QStringLiteral(": no rows");
+        else
+            lines << file.path + QStringLiteral(": %1 of %2 rows").arg(file.rowsLoaded).arg(file.rowsHeld);
+    }
+    lines << QStringLiteral("Please check that these files are not damaged, and that the content password "
+                            "(content_password) in the settings file is right:")
+          << fileLine(SystemFilePath(QStringLiteral("ctinit.ini")));
+    m_services.messageBoxes->tell(joinLines(lines), QStringLiteral("Warning - Content NOT Loaded"),
+                                  MsgIcon::Exclamation);
 }
 
 bool StartUp::Main()
@@ -36,9 +82,12 @@ bool StartUp::Main()
         if (m_instance) {
             if (FocusPrevInstance())
                 return;
-            m_instance->listen();
-            QObject::connect(m_instance, &SingleInstance::comeForwardRequested, m_instance,
-                             [] { bringVisibleWindowForward(); });
+            // Bring forward the window the user is working in: the mode window or the
+            // dialog open over it.
+            QObject::connect(m_instance, &SingleInstance::comeForwardRequested, m_instance, [this] {
+                if (!bringWindowForward(m_context.windows.currentWindow()))
+                    bringVisibleWindowForward();
+            });
         }
 
         if (!INIinit(m_settings, m_services)) {
@@ -46,16 +95,31 @@ bool StartUp::Main()
             return;
         }
 
-        {
-            frmSplash splash(m_services, m_tables, m_settings, contentPassword(m_settings));
-            splash.show();
-            // Let the window appear before the loading takes the thread.
-            splash.repaint();
-            splash.GetFile();
-            splash.repaint();
-            m_services.timers->pause(1000);
-            splash.repaint();
-            splash.close();
+        // One clear message for a home folder that cannot hold the content, instead of
+        // one error dialog for each of its files.
+        const QString homeProblem = homeFolderProblem(m_settings.home_path);
+        if (!homeProblem.isEmpty()) {
+            m_tables.reset();
+            tellHomeFolderProblem(homeProblem);
+        } else {
+            QVector<ContentFileOutcome> outcomes;
+            bool ended = false;
+            {
+                frmSplash splash(m_services, m_tables, m_settings, contentPassword(m_settings));
+                splash.show();
+                // Let the window appear before the loading takes the thread.
+                splash.repaint();
+                outcomes = splash.GetFile();
+                ended = splash.programEnded();
+                splash.repaint();
+                if (!ended)
+                    m_services.timers->pause(1000);
+                splash.repaint();
+                splash.close();
+            }
+            if (ended)
+                return;
+            tellShortContentFiles(outcomes);
         }
 
         m_context.windows.showMainMenu();

@@ -3,10 +3,12 @@
 #include "session/AppContext.h"
 
 #include <QString>
+#include <QVector>
 
 
 class QWidget;
 class SingleInstance;
+struct ContentFileOutcome;
 
 /// The program's start: one running copy, the settings, the splash window while the
 /// content loads, then the menu.
@@ -27,9 +29,16 @@ public:
     /// The content password from the settings, or the built-in one when none is set.
     static QString contentPassword(const Settings& settings);
 
+    /// Why the home folder cannot hold the content (missing, a file, not open to this
+    /// user, or not set), or an empty string when it can.
+    static QString homeFolderProblem(const QString& home);
+
 private:
     /// A running copy answered: it brings its window forward, and this copy ends.
     bool FocusPrevInstance();
+    void tellHomeFolderProblem(const QString& problem);
+    /// Names every content file that gave no rows or fewer rows than it holds.
+    void tellShortContentFiles(const QVector<ContentFileOutcome>& outcomes);
 
     AppContext m_context;
     Services m_services;

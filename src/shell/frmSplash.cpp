@@ -78,16 +78,18 @@ frmSplash::frmSplash(Services services, ContentTables& tables, const Settings& s
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 }
 
-void frmSplash::GetFile()
+QVector<ContentFileOutcome> frmSplash::GetFile()
 {
     ContentLoadContext context{
         *m_services.messageBoxes,
-        [this](int number, const QString& label) {
-            HandleError(*m_services.messageBoxes, *m_services.programEnd, number, label);
+        [this](int number, const QString& label, const QString& file) {
+            if (!HandleError(*m_services.messageBoxes, *m_services.programEnd, number, label, file))
+                m_programEnded = true;
         },
         [this](const QString& text) { showProgress(text); },
         m_contentPassword};
     loadContent(m_tables, m_settings.home_path, m_settings.audio, context);
+    return context.outcomes;
 }
 
 void frmSplash::showProgress(const QString& text)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/Services.h"
+#include "content/ContentLoader.h"
 #include "core/Settings.h"
 
+#include <QVector>
 #include <QWidget>
 
 class QLabel;
@@ -18,7 +20,10 @@ public:
               QWidget* parent = nullptr);
 
     /// Loads every content file into the tables, showing each step in the progress label.
-    void GetFile();
+    /// Returns how each file went, so that files which lost rows can be named afterwards.
+    QVector<ContentFileOutcome> GetFile();
+    /// True when the user chose Abort in an error dialog while loading.
+    bool programEnded() const { return m_programEnded; }
 
     QLabel* lblVersion() const { return m_lblVersion; }
     QLabel* lblProductName() const { return m_lblProductName; }
@@ -34,4 +39,5 @@ private:
     QLabel* m_lblVersion = nullptr;
     QLabel* m_lblProductName = nullptr;
     QLabel* m_label1 = nullptr;
+    bool m_programEnded = false;
 };

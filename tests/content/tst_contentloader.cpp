@@ -48,7 +48,7 @@ struct Harness {
     QStringList progress;
     ContentLoadContext context{
         boxes,
-        [this](int number, const QString& label) { reports << QStringLiteral("%1 %2").arg(number).arg(label); },
+        [this](int number, const QString& label, const QString&) { reports << QStringLiteral("%1 %2").arg(number).arg(label); },
         [this](const QString& label) { progress << label; },
         ContentPassword};
 };

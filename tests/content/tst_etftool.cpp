@@ -113,8 +113,6 @@ private Q_SLOTS:
         QTest::newRow("no final line end") << QByteArray("1\tWho?") << "1\tWho?" << QByteArray("1\tWho?\n");
         QTest::newRow("CR LF line ends") << QByteArray("1\ta\r\n2\tb\r\n") << "1\ta\r2\tb"
                                          << QByteArray("1\ta\n2\tb\n");
-        QTest::newRow("only one final line end ignored") << QByteArray("1\ta\n\n") << "1\ta\r"
-                                                         << QByteArray("1\ta\n\n");
         QTest::newRow("empty fields kept") << QByteArray("1\t\t\n") << "1\t\t" << QByteArray("1\t\t\n");
         QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBF" "1\tx\n") << "1\tx"
                                                  << QByteArray("1\tx\n");
@@ -132,7 +130,8 @@ private Q_SLOTS:
 
         TempHome home;
         const QString source = home.write(QStringLiteral("table.tsv"), tsv);
-        const QString target = home.filePath(QStringLiteral("testQ1.etf"));
+        // Not a content file's name: the rows need only agree with each other.
+        const QString target = home.filePath(QStringLiteral("table.etf"));
 
         const ToolRun packed = runTool({QStringLiteral("pack"), source, target});
         QCOMPARE(packed.exitCode, 0);
@@ -164,6 +163,16 @@ private Q_SLOTS:
         QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("holds no rows");
         QTest::newRow("carriage return inside a row")
             << QByteArray("1\ta\rb\n") << QByteArray("line 1 holds a carriage return");
+        // The program would load these as error 9 or as empty records.
+        QTest::newRow("blank line in the middle")
+            << QByteArray("1\ta\tb\tc\td\t0\t1\te\n\n2\ta\tb\tc\td\t0\t1\te\n") << QByteArray("line 2 is blank");
+        QTest::newRow("blank line at the end")
+            << QByteArray("1\ta\tb\tc\td\t0\t1\te\n\n") << QByteArray("line 2 is blank");
+        QTest::newRow("too few columns")
+            << QByteArray("1\ta\tb\tc\td\t0\t1\te\n2\ta\tb\tc\td\t0\t1\n")
+            << QByteArray("line 2 has 7 field(s); a question bank row needs 8");
+        QTest::newRow("too many columns") << QByteArray("1\ta\tb\tc\td\t0\t1\te\tf\n")
+                                          << QByteArray("line 1 has 9 field(s); a question bank row needs 8");
     }
 
     void packRefusesWhatCannotBecomeAContentFile()
@@ -179,6 +188,149 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), run.err.constData());
         QVERIFY(!QFile::exists(target));
+    }
+
+    void packChecksColumnsByTheContentFilesName_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("tsv");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("booklet index, 6 fields") << "pdfindx.etf" << QByteArray("1\t2\t3\t4\t5\t6\n") << 0;
+        QTest::newRow("booklet index, 5 fields") << "pdfindx.etf" << QByteArray("1\t2\t3\t4\t5\n") << 1;
+        QTest::newRow("audio index, 5 fields") << "WAVINDX.ETF" << QByteArray("1\ta\tb\tc\td\n") << 0;
+        QTest::newRow("audio index, 6 fields") << "wavindx.etf" << QByteArray("1\ta\tb\tc\td\te\n") << 1;
+        QTest::newRow("other name, rows differ") << "mine.etf" << QByteArray("1\t2\n1\t2\t3\n") << 1;
+    }
+
+    void packChecksColumnsByTheContentFilesName()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, tsv);
+        QFETCH(int, exitCode);
+        TempHome home;
+        const QString source = home.write(QStringLiteral("table.tsv"), tsv);
+        const ToolRun run = runTool({QStringLiteral("pack"), source, home.filePath(target)});
+        QVERIFY2(run.exitCode == exitCode, run.err.constData());
+        QCOMPARE(QFile::exists(home.filePath(target)), exitCode == 0);
+    }
+
+    void packRefusesToWriteOverItsSource()
+    {
+        TempHome home;
+        const QByteArray tsv("1\t2\t3\t4\t5\t6\n");
+        const QString source = home.write(QStringLiteral("pdfindx.etf"), tsv);
+        const ToolRun run = runTool({QStringLiteral("pack"), source, source});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("is the source itself"), run.err.constData());
+        QCOMPARE(readFile(source), tsv);
+        // Also when the names differ but lead to the same file.
+        QVERIFY(QFile::link(source, home.filePath(QStringLiteral("link.etf"))));
+        QCOMPARE(runTool({QStringLiteral("pack"), home.filePath(QStringLiteral("link.etf")), source}).exitCode, 1);
+        QCOMPARE(readFile(source), tsv);
+    }
+
+    void packRefusesAContentFileLargerThanTheProgramLoads()
+    {
+        TempHome home;
+        // 40 MiB of UTF-8 text becomes 80 MiB of UTF-16 and 160 MiB of hex: fine. Four
+        // times that is past the limit.
+        QByteArray row("1\t");
+        row += QByteArray(70 * 1024 * 1024, 'x');
+        row += "\n";
+        const QString source = home.write(QStringLiteral("big.tsv"), row);
+        const QString target = home.filePath(QStringLiteral("big.etf"));
+        const ToolRun run = runTool({QStringLiteral("pack"), source, target});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("larger than 256 MiB, the most the program loads"), run.err.constData());
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void packAndCheckWarnAboutQuotesTheProgramRemoves()
+    {
+        TempHome home;
+        const QString source = home.write(QStringLiteral("testQ1.tsv"),
+                                          "1\t\"Who\" is it?\tA\tsays \"hi\"\tn/a\t0\t5\tE \"x\" y\n");
+        const ToolRun run = runTool({QStringLiteral("pack"), source, home.filePath(QStringLiteral("testQ1.etf"))});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains("line 1, column 2 (Question) begins with a double quote"), run.err.constData());
+        QVERIFY2(run.err.contains("line 1, column 4 (Answer2) ends with a double quote"), run.err.constData());
+        // Quotes inside a text are kept by the program, so they are no cause for a warning.
+        QVERIFY2(!run.err.contains("Explanation"), run.err.constData());
+
+        const ToolRun check = runTool({QStringLiteral("check"), home.path()});
+        QVERIFY2(check.out.contains("warning: testQ1.etf row 1, column 2 (Question) begins with a double quote"),
+                 check.out.constData());
+    }
+
+    void checkSaysWhatABlankRowIs()
+    {
+        TempHome home;
+        home.write(QStringLiteral("pdfindx.etf"), contentFileOf(QStringLiteral("1\t2\t3\t4\t5\t6\r\r7\t2\t3\t4\t5\t6")));
+        const ToolRun run = runTool({QStringLiteral("check"), home.path()});
+        QVERIFY2(run.out.contains("pdfindx.etf: error 9 in LoadPDF (subscript out of range): row 2 is blank"),
+                 run.out.constData());
+        QVERIFY2(!run.out.contains("odd number of hex digits"), run.out.constData());
+    }
+
+    void readingIsBoundedAndOnlyFromRegularFiles()
+    {
+        TempHome home;
+        const ToolRun device = runTool({QStringLiteral("unpack"), QStringLiteral("/dev/zero")});
+        QCOMPARE(device.exitCode, 1);
+        QVERIFY2(device.err.contains("/dev/zero: not a regular file"), device.err.constData());
+
+        // A sparse file: huge to read, nothing on disk.
+        const QString huge = home.filePath(QStringLiteral("huge.etf"));
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(300) << 20));
+        }
+        const ToolRun big = runTool({QStringLiteral("unpack"), huge});
+        QCOMPARE(big.exitCode, 1);
+        QVERIFY2(big.err.contains("larger than 256 MiB"), big.err.constData());
+
+        // stdin that never ends.
+        QProcess process;
+        process.setStandardInputFile(QStringLiteral("/dev/zero"));
+        process.start(QStringLiteral(TARVELO_ETF_TOOL), {QStringLiteral("decrypt")});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardError().contains("more than 256 MiB on stdin"));
+    }
+
+    void writeErrorsFailTheRun_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        const QString sampleHome = QStringLiteral(TARVELO_SAMPLE_HOME);
+        QTest::newRow("encrypt") << QStringList{QStringLiteral("encrypt")} << QByteArray("hello");
+        QTest::newRow("decrypt") << QStringList{QStringLiteral("decrypt")} << contentFileOf(QStringLiteral("1\t2"));
+        QTest::newRow("unpack") << QStringList{QStringLiteral("unpack"), sampleHome + QStringLiteral("/testQ1.etf")}
+                                << QByteArray();
+        QTest::newRow("dump") << QStringList{QStringLiteral("dump"), sampleHome} << QByteArray();
+        QTest::newRow("check") << QStringList{QStringLiteral("check"), sampleHome} << QByteArray();
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray();
+    }
+
+    void writeErrorsFailTheRun()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        if (!QFile::exists(QStringLiteral(TARVELO_SAMPLE_HOME) + QStringLiteral("/testQ1.etf")))
+            QSKIP("The sample home has not been built yet");
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(TARVELO_ETF_TOOL), arguments);
+        QVERIFY(process.waitForStarted());
+        process.write(input);
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardError().contains("cannot write the output"));
     }
 
     void dumpPrintsTheLoadedTablesAsJson()
@@ -249,6 +401,9 @@ private Q_SLOTS:
         QCOMPARE(lines.last(), home.path().toUtf8() + ": 9 problem(s) found");
 
         QCOMPARE(runTool({QStringLiteral("check"), home.filePath(QStringLiteral("nowhere"))}).exitCode, 1);
+        const ToolRun dump = runTool({QStringLiteral("dump"), home.filePath(QStringLiteral("nowhere"))});
+        QCOMPARE(dump.exitCode, 1);
+        QVERIFY(dump.out.isEmpty());
     }
 
     void commandLineMistakesGiveUsage()

@@ -64,6 +64,17 @@ private Q_SLOTS:
         QCOMPARE(fakes.messageBoxes->pendingCount(), 0);
     }
 
+    void aFileFailureNamesTheFileBelowTheExplanation()
+    {
+        FakeServices fakes;
+        fakes.messageBoxes->expect(QStringLiteral("Error 53 in Loadfile"), MsgAnswer::Ignore);
+        fakes.messageBoxes->expect(QStringLiteral("Warning!"), MsgAnswer::Ok);
+        HandleError(*fakes.messageBoxes, *fakes.programEnd, 53, QStringLiteral("Loadfile"),
+                    QStringLiteral("/srv/home/testQ2.etf"));
+        QCOMPARE(fakes.messageBoxes->answered().at(0).request.text,
+                 FileLines + QStringLiteral("\r\nFile: /srv/home/testQ2.etf"));
+    }
+
     void followsUpTheUsersChoice_data()
     {
         QTest::addColumn<MsgAnswer>("choice");

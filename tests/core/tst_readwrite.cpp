@@ -1,3 +1,4 @@
+#include "core/FileAccess.h"
 #include "core/ReadWrite.h"
 #include "core/RunTimeError.h"
 #include "support/FakeServices.h"
@@ -5,9 +6,11 @@
 #include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
 #include "support/CoreTestMain.h"
+#include "support/Fifo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 
 using namespace testsupport;
@@ -226,7 +229,10 @@ private Q_SLOTS:
         Settings settings;
         QVERIFY(!INIinit(settings, fakes.services()));
         const MessageBoxRequest& box = fakes.messageBoxes->answered().at(0).request;
-        QCOMPARE(box.text, QStringLiteral("Cannot find a critical system file to open this program! \r\nProgram will be aborted"));
+        // The text of the message, then the file it looked for on a line of its own.
+        QCOMPARE(box.text, QStringLiteral("Cannot find a critical system file to open this program! \r\nProgram will be aborted"
+                                          "\r\nFile: ")
+                               + settingsFolder.filePath(QStringLiteral("ctinit.ini")));
         QCOMPARE(box.icon, MsgIcon::Exclamation);
         QCOMPARE(box.buttons, MsgButtons::Ok);
         QCOMPARE(fakes.messageBoxes->answered().size(), 1);
@@ -247,6 +253,94 @@ private Q_SLOTS:
         Settings settings;
         QVERIFY(!INIinit(settings, fakes.services()));
         QCOMPARE(fakes.messageBoxes->pendingCount(), 0);
+        QVERIFY(fakes.messageBoxes->answered().at(0).request.text.endsWith(QStringLiteral("\r\nFile: ") + path));
+    }
+
+    void settingsFileIsReadOnlyWhenItIsARegularFile()
+    {
+        TempHome settingsFolder;
+        const QString path = settingsFolder.filePath(QStringLiteral("ctinit.ini"));
+        if (!makeFifo(path))
+            QSKIP("no named pipes on this file system");
+        int number = 0;
+        QVERIFY(finishesWithoutBlocking(path, [&] {
+            try {
+                read(path, QStringLiteral("home_path"));
+            } catch (const RunTimeError& error) {
+                number = error.number();
+            }
+        }));
+        QCOMPARE(number, ErrorNumber::PathFileAccessError);
+    }
+
+    void settingsFileIsReadUpToOneMebibyte()
+    {
+        TempHome settingsFolder;
+        ScopedEnv system("TARVELO_SYSTEM_DIR", settingsFolder.path().toUtf8());
+        QByteArray content("[CTINIT]\r\nhome_path=/srv/home\r\n;");
+        content += QByteArray((1 << 20) - content.size(), 'x');
+        const QString path = settingsFolder.write(QStringLiteral("ctinit.ini"), content);
+        {
+            FakeServices fakes;
+            Settings settings;
+            QVERIFY(INIinit(settings, fakes.services()));
+            QCOMPARE(settings.home_path, QStringLiteral("/srv/home"));
+        }
+        settingsFolder.write(QStringLiteral("ctinit.ini"), content + 'x');
+        FakeServices fakes;
+        fakes.messageBoxes->expect(QStringLiteral("Error 7 in INIinit"), MsgAnswer::Ignore);
+        fakes.messageBoxes->expect(QStringLiteral("Warning!"), MsgAnswer::Ok);
+        Settings settings;
+        QVERIFY(!INIinit(settings, fakes.services()));
+        QVERIFY(settings.home_path.isEmpty());
+        QVERIFY(fakes.messageBoxes->answered().at(0).request.text.endsWith(
+            QStringLiteral("\r\nFile: ") + path + QStringLiteral(" (larger than 1 MiB, too large for a settings file)")));
+    }
+
+    void writerKeepsUntouchedLinesByteForByte()
+    {
+        TempHome home;
+        // A Latin-1 path, a lone LF, a lone CR and a last line without any line end.
+        const QByteArray before("; Caf\xe9\r\n[CTINIT]\r\nhome_path=/srv/Caf\xe9 \xff\r\naudio=true\n[OTHER]\rnote=\xe9t\xe9");
+        const QString path = home.write(QStringLiteral("ctinit.ini"), before);
+        FakeServices fakes;
+        QVERIFY(WriteIniValue(path, QStringLiteral("CTINIT"), QStringLiteral("audio"), QStringLiteral("false"),
+                              *fakes.messageBoxes));
+        QCOMPARE(readBytes(path),
+                 QByteArray("; Caf\xe9\r\n[CTINIT]\r\nhome_path=/srv/Caf\xe9 \xff\r\naudio=false\n[OTHER]\rnote=\xe9t\xe9"));
+        QVERIFY(WriteIniValue(path, QStringLiteral("OTHER"), QStringLiteral("added"), QStringLiteral("1"),
+                              *fakes.messageBoxes));
+        QCOMPARE(readBytes(path), QByteArray("; Caf\xe9\r\n[CTINIT]\r\nhome_path=/srv/Caf\xe9 \xff\r\naudio=false\n"
+                                             "[OTHER]\rnote=\xe9t\xe9\r\nadded=1\r\n"));
+    }
+
+    void writingIsAllowedOnlyOverARegularFile()
+    {
+        TempHome home;
+        const QString fifo = home.filePath(QStringLiteral("pipe"));
+        if (!makeFifo(fifo))
+            QSKIP("no named pipes on this file system");
+        QVERIFY(!isRegularFileOrMissing(fifo));
+        QVERIFY(!isRegularFileOrMissing(home.path()));
+        QVERIFY(!isRegularFileOrMissing(QStringLiteral("/dev/null")));
+        QVERIFY(isRegularFileOrMissing(home.write(QStringLiteral("result.txt"), "x")));
+        QVERIFY(isRegularFileOrMissing(home.filePath(QStringLiteral("missing.txt"))));
+    }
+
+    void writerLeavesWhatIsNotARegularFileAlone()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("ctinit.ini"));
+        if (!makeFifo(path))
+            QSKIP("no named pipes on this file system");
+        FakeServices fakes;
+        bool written = true;
+        QVERIFY(finishesWithoutBlocking(path, [&] {
+            written = WriteIniValue(path, QStringLiteral("CTINIT"), QStringLiteral("audio"), QStringLiteral("false"),
+                                    *fakes.messageBoxes);
+        }));
+        QVERIFY(!written);
+        QVERIFY(!QFileInfo(path).isFile());
     }
 };
 

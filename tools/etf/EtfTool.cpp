@@ -3,6 +3,7 @@
 #include "content/ContentCheck.h"
 #include "content/ContentFile.h"
 #include "content/ContentJson.h"
+#include "core/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +46,8 @@ struct Streams {
     QIODevice& input;
     QIODevice& output;
     QIODevice& errors;
+    bool outputFailed = false; ///< a write to `output` failed; the command must not report success
+    QStringList arguments;
 };
 
 struct CommandLine {
@@ -52,9 +57,50 @@ struct CommandLine {
     bool help = false;
 };
 
+// Every write to the output is checked: a full disk or a closed pipe must not end in a
+// run that says it succeeded.
+void writeOut(Streams& io, const QByteArray& bytes)
+{
+    if (io.outputFailed)
+        return;
+    if (io.output.write(bytes) != bytes.size())
+        io.outputFailed = true;
+}
+
+void writeOut(Streams& io, const QString& text)
+{
+    writeOut(io, text.toUtf8());
+}
+
 void writeText(QIODevice& device, const QString& text)
 {
     device.write(text.toUtf8());
+}
+
+// Reads a whole stream, but refuses one that goes on past `limit` bytes (/dev/zero, or
+// far more than any content file) instead of filling the memory.
+std::optional<QByteArray> readBounded(QIODevice& device, qint64 limit)
+{
+    QByteArray bytes;
+    for (;;) {
+        if (device.atEnd() && !device.isSequential())
+            break;
+        const QByteArray chunk = device.read(std::min<qint64>(qint64(1) << 20, limit + 1 - bytes.size()));
+        if (chunk.isEmpty()) {
+            if (device.isSequential() && device.waitForReadyRead(-1))
+                continue;
+            break;
+        }
+        bytes += chunk;
+        if (bytes.size() > limit)
+            return std::nullopt;
+    }
+    return bytes;
+}
+
+QString limitText(qint64 bytes)
+{
+    return QStringLiteral("%1 MiB").arg(bytes >> 20);
 }
 
 int fail(Streams& io, const QString& command, const QString& message, int exitCode = ExitFailure)
@@ -95,38 +141,89 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, Stream
     return line;
 }
 
+// The most the tool reads from a file or stdin: a content file as large as the program
+// loads, with its line end.
+constexpr qint64 MaxInputBytes = MaxContentFileBytes + 2;
+
 std::optional<QByteArray> readFile(Streams& io, const QString& command, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(io, command, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return std::nullopt;
+    // Like the program, read only regular files: a named pipe or a device would block or
+    // never end.
+    FileReadResult read = readRegularFile(path, MaxInputBytes);
+    QString problem;
+    switch (read.status) {
+    case FileReadStatus::Ok: return std::move(read.bytes);
+    case FileReadStatus::Missing: problem = QStringLiteral("no such file"); break;
+    case FileReadStatus::NotRegularFile: problem = QStringLiteral("not a regular file"); break;
+    case FileReadStatus::PermissionDenied: problem = QStringLiteral("permission denied"); break;
+    case FileReadStatus::TooLarge:
+        problem = QStringLiteral("larger than %1, the most the program loads").arg(limitText(MaxInputBytes));
+        break;
+    case FileReadStatus::ReadFailed: problem = QStringLiteral("read error"); break;
     }
-    return file.readAll();
+    fail(io, command, QStringLiteral("cannot read %1: %2").arg(path, problem));
+    return std::nullopt;
+}
+
+std::optional<QByteArray> readInput(Streams& io, const QString& command)
+{
+    std::optional<QByteArray> bytes = readBounded(io.input, MaxInputBytes);
+    if (!bytes)
+        fail(io, command,
+             QStringLiteral("more than %1 on stdin, the most the program loads").arg(limitText(MaxInputBytes)));
+    return bytes;
+}
+
+// The size of the content file for `plainBytes` bytes: the 4-byte length field and the
+// data padded to whole 32-byte blocks, as hex, and the line end.
+qint64 encryptedFileSize(qint64 plainBytes)
+{
+    const qint64 blocks = (plainBytes + 4 + 31) / 32;
+    return blocks * 32 * 2 + 2;
+}
+
+// True when both names lead to the same file (also through links).
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 int encrypt(Streams& io, const CommandLine& line)
 {
-    const QByteArray plain = io.input.readAll();
+    const std::optional<QByteArray> input = readInput(io, line.command);
+    if (!input)
+        return ExitFailure;
+    const QByteArray& plain = *input;
     // The program cannot load a file whose length field is zero, so there is no point
     // in writing one.
     if (plain.isEmpty())
         return fail(io, line.command, QStringLiteral("nothing on stdin to encrypt"));
-    io.output.write(encryptContent(plain, line.password));
+    if (encryptedFileSize(plain.size()) > MaxInputBytes)
+        return fail(io, line.command, QStringLiteral("the content file would be larger than %1, the most the program loads")
+                                          .arg(limitText(MaxInputBytes)));
+    writeOut(io, encryptContent(plain, line.password));
     return ExitOk;
 }
 
 int decrypt(Streams& io, const CommandLine& line)
 {
-    const ContentDecryption decryption = decryptContentFileBytes(io.input.readAll(), line.password);
+    const std::optional<QByteArray> input = readInput(io, line.command);
+    if (!input)
+        return ExitFailure;
+    const ContentDecryption decryption = decryptContentFileBytes(*input, line.password);
     if (!decryption.problem.isEmpty())
         return fail(io, line.command, decryption.problem);
-    io.output.write(decryption.plain);
+    writeOut(io, decryption.plain);
     return ExitOk;
 }
 
 // A UTF-8 table -> the content text: rows joined by CR, no terminator after the last.
-std::optional<QString> tableFromTsv(Streams& io, const QString& command, const QString& path, const QByteArray& bytes)
+std::optional<QString> tableFromTsv(Streams& io, const QString& command, const QString& path, const QByteArray& bytes,
+                                    const std::optional<ContentKind>& kind)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
@@ -157,6 +254,35 @@ std::optional<QString> tableFromTsv(Streams& io, const QString& command, const Q
             fail(io, command, QStringLiteral("%1 line %2 holds a carriage return inside the row").arg(path).arg(i + 1));
             return std::nullopt;
         }
+        // The program loads a blank row as an error or as an empty question.
+        if (row.trimmed().isEmpty()) {
+            fail(io, command, QStringLiteral("%1 line %2 is blank; every line must be a row of the table")
+                                  .arg(path)
+                                  .arg(i + 1));
+            return std::nullopt;
+        }
+    }
+    // Every row needs the columns of its kind of file; without a known kind, at least
+    // the rows must agree with the first one.
+    const qsizetype wanted = kind ? contentColumnCount(*kind) : rows.first().count(u'\t') + 1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const qsizetype fields = rows[i].count(u'\t') + 1;
+        if (fields != wanted) {
+            fail(io, command, QStringLiteral("%1 line %2 has %3 field(s); %4 needs %5")
+                                  .arg(path)
+                                  .arg(i + 1)
+                                  .arg(fields)
+                                  .arg(kind ? contentKindName(*kind) : QStringLiteral("this table (as its first line)"))
+                                  .arg(wanted));
+            return std::nullopt;
+        }
+        if (kind) {
+            for (const QString& warning : quoteWarnings(*kind, rows[i]))
+                writeText(io.errors, QStringLiteral("tarvelo-etf %1: warning: %2 line %3, %4\n")
+                                         .arg(command, path)
+                                         .arg(i + 1)
+                                         .arg(warning));
+        }
     }
     return rows.join(u'\r');
 }
@@ -168,18 +294,31 @@ int pack(Streams& io, const CommandLine& line)
     const QString& source = line.operands[0];
     const QString& target = line.operands[1];
 
+    if (sameFile(source, target))
+        return fail(io, line.command, QStringLiteral("%1 is the source itself; give another name for the content file")
+                                          .arg(target));
+
     const std::optional<QByteArray> bytes = readFile(io, line.command, source);
     if (!bytes)
         return ExitFailure;
-    const std::optional<QString> table = tableFromTsv(io, line.command, source, *bytes);
+    const std::optional<ContentKind> kind = contentKindOf(QFileInfo(target).fileName());
+    const std::optional<QString> table = tableFromTsv(io, line.command, source, *bytes, kind);
     if (!table)
         return ExitFailure;
+    // Two bytes a character; checked before the bytes are made, to spare the memory.
+    const qint64 plainSize = qint64(table->size()) * 2;
+    if (encryptedFileSize(plainSize) > MaxInputBytes)
+        return fail(io, line.command, QStringLiteral("%1 would be %2 bytes, larger than %3, the most the program loads")
+                                          .arg(target)
+                                          .arg(encryptedFileSize(plainSize))
+                                          .arg(limitText(MaxInputBytes)));
+    const QByteArray plain = contentTextToBytes(*table);
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return fail(io, line.command, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
-    file.write(encryptContent(contentTextToBytes(*table), line.password));
-    if (!file.commit())
+    const QByteArray encrypted = encryptContent(plain, line.password);
+    if (file.write(encrypted) != encrypted.size() || !file.commit())
         return fail(io, line.command, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
     return ExitOk;
 }
@@ -208,7 +347,7 @@ int unpack(Streams& io, const CommandLine& line)
                                      .arg(i + 1));
         }
     }
-    writeText(io.output, rows.join(u'\n') + u'\n');
+    writeOut(io, rows.join(u'\n') + u'\n');
     return ExitOk;
 }
 
@@ -216,9 +355,11 @@ int dump(Streams& io, const CommandLine& line)
 {
     if (line.operands.size() != 1)
         return fail(io, line.command, QStringLiteral("needs HOME"), ExitUsage);
+    if (!QFileInfo(line.operands[0]).isDir())
+        return fail(io, line.command, QStringLiteral("%1 is not a folder").arg(line.operands[0]));
     const LoadedHome loaded = loadHomeRecorded(line.operands[0], line.password);
-    io.output.write(contentTablesJson(loaded.tables, loaded.errors));
-    io.output.write("\n");
+    writeOut(io, contentTablesJson(loaded.tables, loaded.errors));
+    writeOut(io, QByteArrayLiteral("\n"));
     return ExitOk;
 }
 
@@ -232,29 +373,30 @@ int check(Streams& io, const CommandLine& line)
 
     const QStringList problems = checkContentHome(home, line.password);
     for (const QString& problem : problems)
-        writeText(io.output, problem + u'\n');
+        writeOut(io, problem + u'\n');
+    // Warnings do not fail the check: the program loads these files, only not quite as written.
+    for (const QString& warning : contentQuoteWarnings(home, line.password))
+        writeOut(io, QStringLiteral("warning: ") + warning + u'\n');
     if (problems.isEmpty()) {
-        writeText(io.output, QStringLiteral("%1: no problems found\n").arg(home));
+        writeOut(io, QStringLiteral("%1: no problems found\n").arg(home));
         return ExitOk;
     }
-    writeText(io.output, QStringLiteral("%1: %2 problem(s) found\n").arg(home).arg(problems.size()));
+    writeOut(io, QStringLiteral("%1: %2 problem(s) found\n").arg(home).arg(problems.size()));
     return ExitFailure;
 }
 
-} // namespace
-
-int runEtfTool(const QStringList& arguments, QIODevice& input, QIODevice& output, QIODevice& errors)
+int runCommand(Streams& io)
 {
-    Streams io{input, output, errors};
+    const QStringList& arguments = io.arguments;
     const std::optional<CommandLine> line = parseCommandLine(arguments, io);
     if (!line)
         return ExitUsage;
     if (line->help) {
-        io.output.write(UsageText);
+        writeOut(io, QByteArray(UsageText));
         return ExitOk;
     }
     if (line->command.isEmpty()) {
-        io.output.write(UsageText);
+        writeOut(io, QByteArray(UsageText));
         return ExitUsage;
     }
 
@@ -276,4 +418,17 @@ int runEtfTool(const QStringList& arguments, QIODevice& input, QIODevice& output
         return check(io, *line);
     writeText(io.errors, QStringLiteral("tarvelo-etf: unknown command %1 (see --help)\n").arg(line->command));
     return ExitUsage;
+}
+
+} // namespace
+
+int runEtfTool(const QStringList& arguments, QIODevice& input, QIODevice& output, QIODevice& errors)
+{
+    Streams io{input, output, errors, false, arguments};
+    const int exitCode = runCommand(io);
+    if (io.outputFailed) {
+        writeText(io.errors, QStringLiteral("tarvelo-etf: cannot write the output: %1\n").arg(io.output.errorString()));
+        return exitCode == ExitOk ? ExitFailure : exitCode;
+    }
+    return exitCode;
 }

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -13,14 +13,18 @@ int main(int argc, char** argv)
     QFile input;
     QFile output;
     QFile errors;
-    input.open(stdin, QIODevice::ReadOnly);
-    output.open(stdout, QIODevice::WriteOnly);
-    errors.open(stderr, QIODevice::WriteOnly);
+    input.open(STDIN_FILENO, QIODevice::ReadOnly);
+    // Unbuffered: a failing write (a full disk, a closed pipe) fails at once, where the
+    // tool can still see it and say so.
+    output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    errors.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const int exitCode = runEtfTool(arguments, input, output, errors);
-    output.flush();
-    errors.flush();
+    int exitCode = runEtfTool(arguments, input, output, errors);
+    if (!output.flush() && exitCode == 0) {
+        errors.write("tarvelo-etf: cannot write the output\n");
+        exitCode = 1;
+    }
     return exitCode;
 }
