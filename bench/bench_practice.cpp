@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     settings.home_path = home.path();
     settings.audio = QStringLiteral("true");
     int loadErrors = 0;
-    ContentLoadContext loading{*boxes, [&](int, const QString&) { ++loadErrors; }, {}, ContentPassword};
+    ContentLoadContext loading{*boxes, [&](int, const QString&, const QString&) { ++loadErrors; }, {}, ContentPassword};
     loadContent(tables, home.path(), settings.audio, loading);
     if (loadErrors > 0 || tables.Questions.size() != Questions + 1) {
         std::printf("practice window: the generated home did not load (%d errors, %lld questions)\n", loadErrors,
