@@ -34,7 +34,7 @@ Timing timeLoading(const QString& home, int runs)
 {
     SilentMessageBoxes boxes;
     Timing timing;
-    ContentLoadContext context{boxes, [&](int, const QString&) { ++timing.errors; }, {}, ContentPassword};
+    ContentLoadContext context{boxes, [&](int, const QString&, const QString&) { ++timing.errors; }, {}, ContentPassword};
     for (int run = 0; run < runs; ++run) {
         ContentTables tables;
         QElapsedTimer timer;
