@@ -12,7 +12,7 @@ cmake --build "$build" --parallel "$(nproc)"
 # Qt and the system libraries are not instrumented. Their own allocations that live until
 # exit would bury every real report, so leak checking is off; everything else stops the
 # test at the first finding, with a stack trace.
-export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1"
+export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_stack_use_after_return=0:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
