@@ -2,6 +2,7 @@
 // generated home of 10,000 questions whose rows are somewhat longer than the sample's
 // (about 400 characters per question across the three kinds of file).
 
+#include "GeneratedHome.h"
 #include "content/ContentFile.h"
 #include "content/ContentLoader.h"
 #include "core/MessageBoxService.h"
@@ -34,7 +35,7 @@ Timing timeLoading(const QString& home, int runs)
 {
     SilentMessageBoxes boxes;
     Timing timing;
-    ContentLoadContext context{boxes, [&](int, const QString&, const QString&) { ++timing.errors; }, {}, ContentPassword};
+    ContentLoadContext context{boxes, [&](int, const QString&, const QString&) { ++timing.errors; }, {}, ContentPassword, {}};
     for (int run = 0; run < runs; ++run) {
         ContentTables tables;
         QElapsedTimer timer;
@@ -52,58 +53,6 @@ qint64 contentBytes(const QString& home)
     for (const QFileInfo& info : QDir(home).entryInfoList({QStringLiteral("*.etf")}, QDir::Files))
         total += info.size();
     return total;
-}
-
-// Texts of about the length real questions have, varied a little per row.
-QString words(int questNo, int count)
-{
-    static const QStringList vocabulary{
-        QStringLiteral("Australia"), QStringLiteral("citizens"), QStringLiteral("parliament"),
-        QStringLiteral("the"),       QStringLiteral("government"), QStringLiteral("law"),
-        QStringLiteral("vote"),      QStringLiteral("elections"), QStringLiteral("freedom"),
-        QStringLiteral("of"),        QStringLiteral("Commonwealth"), QStringLiteral("state")};
-    QStringList picked;
-    for (int i = 0; i < count; ++i)
-        picked << vocabulary[(questNo * 7 + i * 3) % vocabulary.size()];
-    return picked.join(u' ');
-}
-
-bool writeContentFile(const QString& path, const QStringList& rows)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly)
-        && file.write(encryptContent(contentTextToBytes(rows.join(u'\r')), ContentPassword)) > 0;
-}
-
-bool writeGeneratedHome(const QString& home, int questions)
-{
-    constexpr int Banks = 4;
-    QStringList booklet;
-    QStringList audio;
-    int questNo = 1;
-    for (int bank = 0; bank < Banks; ++bank) {
-        QStringList rows;
-        const int inBank = questions / Banks + (bank < questions % Banks ? 1 : 0);
-        for (int i = 0; i < inBank; ++i, ++questNo) {
-            const int page = questNo % 60 + 1;
-            rows << QStringLiteral("%1\t\"%2?\"\t\"%3\"\t\"%4\"\t\"%5\"\t%6\t%7\t\"%8.\"")
-                        .arg(questNo)
-                        .arg(words(questNo, 10), words(questNo + 1, 4), words(questNo + 2, 4), words(questNo + 3, 4))
-                        .arg(questNo % 3)
-                        .arg(page)
-                        .arg(words(questNo + 4, 20));
-            booklet << QStringLiteral("%1\t%2\t%3\t%4\t400\t60")
-                           .arg(questNo)
-                           .arg(page)
-                           .arg(questNo % 500)
-                           .arg(questNo % 700);
-            audio << QStringLiteral("%1\t\"q%1.wav\"\t\"q%1a1.wav\"\t\"q%1a2.wav\"\t\"q%1a3.wav\"").arg(questNo);
-        }
-        if (!writeContentFile(QStringLiteral("%1/testQ%2.etf").arg(home).arg(bank + 1), rows))
-            return false;
-    }
-    return writeContentFile(home + QStringLiteral("/pdfindx.etf"), booklet) &&
-           writeContentFile(home + QStringLiteral("/wavindx.etf"), audio);
 }
 
 void printTiming(const char* what, const QString& home, const Timing& timing, int runs)

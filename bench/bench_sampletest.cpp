@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     if (QFileInfo::exists(sampleHome + QStringLiteral("/testQ1.etf"))) {
         SilentMessageBoxes boxes;
         int errors = 0;
-        ContentLoadContext context{boxes, [&](int, const QString&, const QString&) { ++errors; }, {}, ContentPassword};
+        ContentLoadContext context{boxes, [&](int, const QString&, const QString&) { ++errors; }, {}, ContentPassword, {}};
         ContentTables tables;
         loadContent(tables, sampleHome, QStringLiteral("true"), context);
         if (errors > 0)
