@@ -1,7 +1,7 @@
 #include "help/HelpBrowser.h"
 #include "help/frmHelp.h"
 #include "support/FakeServices.h"
-#include "support/RecordingWindows.h"
+#include "support/WindowFixture.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 
@@ -42,11 +42,7 @@ class TestFrmHelp : public QObject {
     Q_OBJECT
 
 private:
-    FakeServices* m_fakes = nullptr;
-    ContentTables m_tables;
-    Settings m_settings;
-    SessionState m_state;
-    RecordingWindows m_windows;
+    WindowFixture* m_fx = nullptr;
     frmHelp* m_help = nullptr;
 
     QPushButton* button(const QString& name) { return m_help->findChild<QPushButton*>(name); }
@@ -55,16 +51,16 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fakes = new FakeServices;
-        m_help = new frmHelp(AppContext{m_fakes->services(), m_tables, m_settings, m_state, m_windows});
+        m_fx = new WindowFixture;
+        m_help = new frmHelp(m_fx->context());
     }
 
     void cleanup()
     {
         m_help->hide();
         delete m_help;
-        QCOMPARE(m_fakes->messageBoxes->pendingCount(), 0);
-        delete m_fakes;
+        QCOMPARE(m_fx->fakes.messageBoxes->pendingCount(), 0);
+        delete m_fx;
         verifyNoWindowsLeft();
     }
 
@@ -160,7 +156,7 @@ private Q_SLOTS:
         Q_EMIT m_help->txtPage()->anchorClicked(QUrl(link));
         QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
         QVERIFY(m_help->lblStatus()->text().startsWith(QStringLiteral("This link leads out of the help")));
-        QVERIFY(m_fakes->desktop->opened.isEmpty());
+        QVERIFY(m_fx->fakes.desktop->opened.isEmpty());
     }
 
     void searchListsThePagesAndOpensThem()
@@ -255,10 +251,10 @@ private Q_SLOTS:
         const QString path = home.filePath(QStringLiteral("tarvelo2.chm"));
         if (!content.isEmpty())
             home.write(QStringLiteral("tarvelo2.chm"), content);
-        m_fakes->messageBoxes->expect(title, MsgAnswer::Ok);
+        m_fx->fakes.messageBoxes->expect(title, MsgAnswer::Ok);
         QVERIFY(!m_help->openFile(path));
         QVERIFY(!m_help->isVisible());
-        const MessageBoxRequest& box = m_fakes->messageBoxes->answered().at(0).request;
+        const MessageBoxRequest& box = m_fx->fakes.messageBoxes->answered().at(0).request;
         QCOMPARE(box.text.split(QStringLiteral("\r\n")).mid(0, 2), (QStringList{firstLine, path}));
         QCOMPARE(box.icon, MsgIcon::Exclamation);
         QCOMPARE(box.buttons, MsgButtons::Ok);

@@ -3,7 +3,7 @@
 
 #include "sampletest/frmPrintResult.h"
 #include "support/FakeServices.h"
-#include "support/RecordingWindows.h"
+#include "support/WindowFixture.h"
 #include "support/TestMain.h"
 
 #include <QFrame>
@@ -16,13 +16,9 @@ class tst_frmPrintResult : public QObject {
     Q_OBJECT
 
 private:
-    FakeServices m_fakes;
-    ContentTables m_tables;
-    Settings m_settings;
-    SessionState m_state;
-    RecordingWindows m_windows;
+    WindowFixture m_fx;
 
-    AppContext context() { return AppContext{m_fakes.services(), m_tables, m_settings, m_state, m_windows}; }
+    AppContext context() { return m_fx.context(); }
 
     // Marker rows on display: (correct, user) per option.
     static QString markers(const frmPrintResult& window)
@@ -42,8 +38,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_tables = ContentTables{};
-        m_tables.Questions.clear();
+        m_fx.tables = ContentTables{};
+        m_fx.tables.Questions.clear();
         // 60 questions numbered 1 on; test question i is question 3 * i, at index 3 * i - 1.
         for (int k = 0; k < 60; ++k) {
             QuestionRecord question;
@@ -56,17 +52,17 @@ private Q_SLOTS:
             question.PageNo = std::int16_t(k + 5);
             question.PartTitle = PartTitles::Part2;
             question.Explanation = QStringLiteral("Because %1.").arg(k + 1);
-            m_tables.Questions.append(question);
+            m_fx.tables.Questions.append(question);
         }
-        m_tables.Questions.append(QuestionRecord{});
+        m_fx.tables.Questions.append(QuestionRecord{});
         for (int i = 0; i < 20; ++i) {
-            m_state.TestQuestions[i] = m_tables.Questions.at(3 * i + 2);
-            m_state.TestAnswers[i] = TestAnswer{};
+            m_fx.state.TestQuestions[i] = m_fx.tables.Questions.at(3 * i + 2);
+            m_fx.state.TestAnswers[i] = TestAnswer{};
         }
-        m_state.TestQuestions[2] = m_tables.Questions.at(56); // two options, correct is the second
-        m_state.TestAnswers[2] = {1, 1};                      // right
-        m_state.TestAnswers[0] = {std::int16_t((m_state.TestQuestions[0].CorrectAnswer + 1) % 3), 0}; // wrong
-        m_windows.calls.clear();
+        m_fx.state.TestQuestions[2] = m_fx.tables.Questions.at(56); // two options, correct is the second
+        m_fx.state.TestAnswers[2] = {1, 1};                      // right
+        m_fx.state.TestAnswers[0] = {std::int16_t((m_fx.state.TestQuestions[0].CorrectAnswer + 1) % 3), 0}; // wrong
+        m_fx.windows.calls.clear();
     }
 
     void cleanup() { verifyNoWindowsLeft(); }
@@ -91,12 +87,12 @@ private Q_SLOTS:
         QFETCH(bool, noAnswer);
         QFETCH(bool, thirdShown);
         frmPrintResult window(context());
-        const int k = m_state.TestQuestions[row].QuestNo - 1;
-        window.SetDisplay(std::int16_t(k), std::int16_t(row), m_state.TestAnswers[row].Correct);
+        const int k = m_fx.state.TestQuestions[row].QuestNo - 1;
+        window.SetDisplay(std::int16_t(k), std::int16_t(row), m_fx.state.TestAnswers[row].Correct);
         window.load();
         QCOMPARE(window.windowTitle(), QStringLiteral("TarVELO(TM) - Display User and Correct Answer"));
         QCOMPARE(window.LblQuest()->text(), quest);
-        QCOMPARE(window.Label4()->text(), m_tables.Questions.at(k).Question);
+        QCOMPARE(window.Label4()->text(), m_fx.tables.Questions.at(k).Question);
         QCOMPARE(window.LblSubHeader()->text(), PartTitles::Part2);
         QCOMPARE(markers(window), shown);
         QCOMPARE(window.LblNoAnswer()->isVisibleTo(&window), noAnswer);
@@ -128,20 +124,20 @@ private Q_SLOTS:
         window.load();
         QString explanation;
         QWidget* parent = nullptr;
-        m_windows.onExplanation = [&](QWidget* over, int, const QString& text, int, int) {
+        m_fx.windows.onExplanation = [&](QWidget* over, int, const QString& text, int, int) {
             parent = over;
             explanation = text;
         };
         QTest::mouseClick(window.Command1(), Qt::LeftButton);
-        QCOMPARE(m_windows.calls, QStringList{QStringLiteral("showExplanation 56 1 61")});
+        QCOMPARE(m_fx.windows.calls, QStringList{QStringLiteral("showExplanation 56 1 61")});
         QCOMPARE(explanation, QStringLiteral("Because 57."));
         QCOMPARE(parent, &window);
         // A wrong answer after Prev: the flag goes with it.
         QTest::mouseClick(window.Command2(), Qt::LeftButton);
         QTest::mouseClick(window.Command2(), Qt::LeftButton);
         QTest::mouseClick(window.Command1(), Qt::LeftButton);
-        QCOMPARE(m_windows.calls.last(), QStringLiteral("showExplanation 2 0 7"));
-        m_windows.onExplanation = nullptr;
+        QCOMPARE(m_fx.windows.calls.last(), QStringLiteral("showExplanation 2 0 7"));
+        m_fx.windows.onExplanation = nullptr;
     }
 };
 

@@ -1,7 +1,7 @@
 #include "shell/frmAbout.h"
 #include "shell/SystemInfoLookup.h"
 #include "support/FakeServices.h"
-#include "support/RecordingWindows.h"
+#include "support/WindowFixture.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -18,25 +18,21 @@ class TestFrmAbout : public QObject {
     Q_OBJECT
 
 private:
-    FakeServices* m_fakes = nullptr;
-    ContentTables m_tables;
-    Settings m_settings;
-    SessionState m_state;
-    RecordingWindows m_windows;
+    WindowFixture* m_fx = nullptr;
     frmAbout* m_about = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        m_fakes = new FakeServices;
-        m_about = new frmAbout(AppContext{m_fakes->services(), m_tables, m_settings, m_state, m_windows});
+        m_fx = new WindowFixture;
+        m_about = new frmAbout(m_fx->context());
     }
 
     void cleanup()
     {
         delete m_about;
-        QCOMPARE(m_fakes->messageBoxes->pendingCount(), 0);
-        delete m_fakes;
+        QCOMPARE(m_fx->fakes.messageBoxes->pendingCount(), 0);
+        delete m_fx;
         verifyNoWindowsLeft();
     }
 
@@ -87,18 +83,18 @@ private Q_SLOTS:
         else
             QTest::keyClick(m_about, Qt::Key(key));
         QTRY_VERIFY(!m_about->isVisible());
-        QVERIFY(m_fakes->messageBoxes->answered().isEmpty());
+        QVERIFY(m_fx->fakes.messageBoxes->answered().isEmpty());
     }
 
     void systemInfoStartsTheToolFoundOnPath()
     {
-        m_fakes->desktop->programsOnPath.insert(QStringLiteral("kinfocenter"), QStringLiteral("/usr/bin/kinfocenter"));
+        m_fx->fakes.desktop->programsOnPath.insert(QStringLiteral("kinfocenter"), QStringLiteral("/usr/bin/kinfocenter"));
         m_about->show();
         QVERIFY(QTest::qWaitForWindowActive(m_about));
         QTest::keyClick(m_about, Qt::Key_S, Qt::AltModifier);
-        QTRY_COMPARE(m_fakes->desktop->started.size(), 1);
-        QCOMPARE(m_fakes->desktop->started.first(), QStringList{QStringLiteral("/usr/bin/kinfocenter")});
-        QVERIFY(m_fakes->messageBoxes->answered().isEmpty());
+        QTRY_COMPARE(m_fx->fakes.desktop->started.size(), 1);
+        QCOMPARE(m_fx->fakes.desktop->started.first(), QStringList{QStringLiteral("/usr/bin/kinfocenter")});
+        QVERIFY(m_fx->fakes.messageBoxes->answered().isEmpty());
         QVERIFY(m_about->isVisible()); // the box stays open beside the tool
         m_about->hide();
     }
@@ -114,12 +110,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, onPath);
         if (onPath)
-            m_fakes->desktop->programsOnPath.insert(QStringLiteral("hardinfo"), QStringLiteral("/usr/bin/hardinfo"));
-        m_fakes->desktop->startSucceeds = false;
-        m_fakes->messageBoxes->expect(QString(), MsgAnswer::Ok);
+            m_fx->fakes.desktop->programsOnPath.insert(QStringLiteral("hardinfo"), QStringLiteral("/usr/bin/hardinfo"));
+        m_fx->fakes.desktop->startSucceeds = false;
+        m_fx->fakes.messageBoxes->expect(QString(), MsgAnswer::Ok);
         m_about->StartSysInfo();
-        QCOMPARE(m_fakes->desktop->started.size(), onPath ? 1 : 0);
-        const MessageBoxRequest& box = m_fakes->messageBoxes->answered().at(0).request;
+        QCOMPARE(m_fx->fakes.desktop->started.size(), onPath ? 1 : 0);
+        const MessageBoxRequest& box = m_fx->fakes.messageBoxes->answered().at(0).request;
         QCOMPARE(box.text, Unavailable);
         QCOMPARE(box.buttons, MsgButtons::Ok);
         QVERIFY(box.title.isEmpty()); // the application's title
@@ -127,7 +123,7 @@ private Q_SLOTS:
 
     void getKeyValueReadsOnlyKnownKeys()
     {
-        m_fakes->desktop->programsOnPath.insert(QStringLiteral("hardinfo2"), QStringLiteral("/opt/bin/hardinfo2"));
+        m_fx->fakes.desktop->programsOnPath.insert(QStringLiteral("hardinfo2"), QStringLiteral("/opt/bin/hardinfo2"));
         QString value = QStringLiteral("stale");
         QVERIFY(m_about->GetKeyValue(SystemInfoKeys::HKEY_LOCAL_MACHINE, SystemInfoKeys::MsInfoKey,
                                      SystemInfoKeys::MsInfoPathValue, value));

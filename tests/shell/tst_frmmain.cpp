@@ -1,7 +1,7 @@
 #include "content/ContentTables.h"
 #include "shell/frmMain.h"
 #include "support/FakeServices.h"
-#include "support/RecordingWindows.h"
+#include "support/WindowFixture.h"
 #include "support/TestMain.h"
 
 #include <QPushButton>
@@ -17,11 +17,7 @@ class TestFrmMain : public QObject {
     Q_OBJECT
 
 private:
-    FakeServices* m_fakes = nullptr;
-    ContentTables m_tables;
-    Settings m_settings;
-    SessionState m_state;
-    RecordingWindows m_windows;
+    WindowFixture* m_fx = nullptr;
     frmMain* m_menu = nullptr;
 
     QPushButton* button(const QString& name) { return m_menu->findChild<QPushButton*>(name); }
@@ -29,11 +25,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fakes = new FakeServices;
-        m_tables.Questions = QVector<QuestionRecord>(51); // 42 testable, 8 non-testable and the spare entry
-        m_tables.PartStart4 = 42;
-        m_windows.calls.clear();
-        m_menu = new frmMain(AppContext{m_fakes->services(), m_tables, m_settings, m_state, m_windows});
+        m_fx = new WindowFixture;
+        m_fx->tables.Questions = QVector<QuestionRecord>(51); // 42 testable, 8 non-testable and the spare entry
+        m_fx->tables.PartStart4 = 42;
+        m_menu = new frmMain(m_fx->context());
         m_menu->load();
         QVERIFY(QTest::qWaitForWindowActive(m_menu));
     }
@@ -42,8 +37,8 @@ private Q_SLOTS:
     {
         m_menu->hide(); // hiding skips the exit question
         delete m_menu;
-        QCOMPARE(m_fakes->messageBoxes->pendingCount(), 0);
-        delete m_fakes;
+        QCOMPARE(m_fx->fakes.messageBoxes->pendingCount(), 0);
+        delete m_fx;
         verifyNoWindowsLeft();
     }
 
@@ -85,41 +80,41 @@ private Q_SLOTS:
 
     void exitQuestionNoKeepsTheMenuAndYesEnds()
     {
-        m_fakes->messageBoxes->expect(ExitTitle, MsgAnswer::No);
+        m_fx->fakes.messageBoxes->expect(ExitTitle, MsgAnswer::No);
         button(QStringLiteral("CmdExit"))->click();
         QVERIFY(m_menu->isVisible());
-        QVERIFY(!m_fakes->programEnd->exitCode);
-        const MessageBoxRequest& question = m_fakes->messageBoxes->answered().at(0).request;
+        QVERIFY(!m_fx->fakes.programEnd->exitCode);
+        const MessageBoxRequest& question = m_fx->fakes.messageBoxes->answered().at(0).request;
         QCOMPARE(question.text, QStringLiteral("Are sure you want to Exit NOW?"));
         QCOMPARE(question.buttons, MsgButtons::YesNo);
         QCOMPARE(question.icon, MsgIcon::Question);
 
         // The question comes again on the next attempt, this time by the title bar.
-        m_fakes->messageBoxes->expect(ExitTitle, MsgAnswer::Yes);
+        m_fx->fakes.messageBoxes->expect(ExitTitle, MsgAnswer::Yes);
         m_menu->close();
-        QCOMPARE(m_fakes->programEnd->exitCode, std::optional<int>(0));
-        QCOMPARE(m_fakes->messageBoxes->answered().size(), 2);
+        QCOMPARE(m_fx->fakes.programEnd->exitCode, std::optional<int>(0));
+        QCOMPARE(m_fx->fakes.messageBoxes->answered().size(), 2);
     }
 
     void accessKeysReachTheButtons()
     {
-        m_fakes->messageBoxes->expect(ExitTitle, MsgAnswer::No);
+        m_fx->fakes.messageBoxes->expect(ExitTitle, MsgAnswer::No);
         // An access key presses its button the way a click would, after a short flash.
         QTest::keyClick(m_menu->windowHandle(), Qt::Key_X, Qt::AltModifier);
-        QTRY_COMPARE(m_fakes->messageBoxes->answered().size(), 1);
+        QTRY_COMPARE(m_fx->fakes.messageBoxes->answered().size(), 1);
 
-        m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
+        m_fx->fakes.messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
         QTest::keyClick(m_menu->windowHandle(), Qt::Key_S, Qt::AltModifier);
-        QTRY_COMPARE(m_fakes->messageBoxes->answered().size(), 2);
-        QCOMPARE(m_fakes->messageBoxes->answered().at(0).request.title, ExitTitle);
+        QTRY_COMPARE(m_fx->fakes.messageBoxes->answered().size(), 2);
+        QCOMPARE(m_fx->fakes.messageBoxes->answered().at(0).request.title, ExitTitle);
     }
 
     void sampleTestRulesCancelLeavesTheMenuAsItWas()
     {
-        m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
+        m_fx->fakes.messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
         button(QStringLiteral("CmdSample"))->click();
         QVERIFY(m_menu->isVisible());
-        const MessageBoxRequest& rules = m_fakes->messageBoxes->answered().at(0).request;
+        const MessageBoxRequest& rules = m_fx->fakes.messageBoxes->answered().at(0).request;
         QCOMPARE(rules.buttons, MsgButtons::OkCancel);
         QCOMPARE(rules.icon, MsgIcon::Information);
         QCOMPARE(rules.text,
@@ -136,11 +131,11 @@ private Q_SLOTS:
 
     void nonTestableSectionExplainsItselfFirst()
     {
-        m_fakes->messageBoxes->expect(QStringLiteral("Information - Non testable section"), MsgAnswer::Ok);
+        m_fx->fakes.messageBoxes->expect(QStringLiteral("Information - Non testable section"), MsgAnswer::Ok);
         button(QStringLiteral("CmdNonPrac"))->click();
         // The whole bank, opened at the first non-testable question.
-        QCOMPARE(m_windows.calls, QStringList{QStringLiteral("openPractice 1 43")});
-        const MessageBoxRequest& info = m_fakes->messageBoxes->answered().at(0).request;
+        QCOMPARE(m_fx->windows.calls, QStringList{QStringLiteral("openPractice 1 43")});
+        const MessageBoxRequest& info = m_fx->fakes.messageBoxes->answered().at(0).request;
         QCOMPARE(info.icon, MsgIcon::Information);
         QCOMPARE(info.text,
                  QStringLiteral("Information - You will not be tested in this section!\r\nThis section is purely for "
@@ -165,9 +160,9 @@ private Q_SLOTS:
         QFETCH(QString, firstTitle);
         QFETCH(QString, call);
         if (!firstTitle.isEmpty())
-            m_fakes->messageBoxes->expect(firstTitle, MsgAnswer::Ok);
+            m_fx->fakes.messageBoxes->expect(firstTitle, MsgAnswer::Ok);
         button(name)->click();
-        QCOMPARE(m_windows.calls, QStringList{call});
+        QCOMPARE(m_fx->windows.calls, QStringList{call});
     }
 
     void emptyBanksSayWhereTheyWereLookedFor_data()
@@ -185,29 +180,29 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, questions);
         QFETCH(int, partStart4);
-        m_tables.Questions = QVector<QuestionRecord>(questions);
-        m_tables.PartStart4 = std::int16_t(partStart4);
-        m_settings.home_path = QStringLiteral("/srv/tarvelo-home");
-        m_fakes->messageBoxes->expect(QStringLiteral("Warning - No questions loaded"), MsgAnswer::Ok);
+        m_fx->tables.Questions = QVector<QuestionRecord>(questions);
+        m_fx->tables.PartStart4 = std::int16_t(partStart4);
+        m_fx->settings.home_path = QStringLiteral("/srv/tarvelo-home");
+        m_fx->fakes.messageBoxes->expect(QStringLiteral("Warning - No questions loaded"), MsgAnswer::Ok);
         button(name)->click();
-        QVERIFY(m_windows.calls.isEmpty());
+        QVERIFY(m_fx->windows.calls.isEmpty());
         QVERIFY(m_menu->isVisible());
-        const MessageBoxRequest& box = m_fakes->messageBoxes->answered().at(0).request;
+        const MessageBoxRequest& box = m_fx->fakes.messageBoxes->answered().at(0).request;
         QVERIFY2(box.text.contains(QStringLiteral("\r\n/srv/tarvelo-home\r\n")), qPrintable(box.text));
         QCOMPARE(box.icon, MsgIcon::Exclamation);
     }
 
     void sampleTestClearsTheLastAnswersFirst()
     {
-        for (TestAnswer& answer : m_state.TestAnswers)
+        for (TestAnswer& answer : m_fx->state.TestAnswers)
             answer = TestAnswer{1, 1};
-        m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
+        m_fx->fakes.messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
         button(QStringLiteral("CmdSample"))->click();
         for (int i = 0; i < SessionState::TestLength; ++i) {
-            QCOMPARE(m_state.TestAnswers[i].Chosen, TestAnswer::NoAnswer);
-            QCOMPARE(m_state.TestAnswers[i].Correct, std::int16_t(0));
+            QCOMPARE(m_fx->state.TestAnswers[i].Chosen, TestAnswer::NoAnswer);
+            QCOMPARE(m_fx->state.TestAnswers[i].Correct, std::int16_t(0));
         }
-        QVERIFY(m_windows.calls.isEmpty());
+        QVERIFY(m_fx->windows.calls.isEmpty());
     }
 };
 
