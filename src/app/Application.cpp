@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "content/HomeFolder.h"
 #include "practice/FrmExplain.h"
 #include "practice/FrmPracQuest.h"
 #include "sampletest/FrmResult.h"
@@ -114,7 +115,7 @@ void Application::showAbout(QWidget* parent)
 
 void Application::showHelp()
 {
-    const QString path = QDir(m_context.settings.home_path).filePath(QStringLiteral("tarvelo2.chm"));
+    const QString path = HomeFolder(m_context.settings.home_path).helpFile();
     if (m_help && m_help->isVisible() && m_help->filePath() == path) {
         m_help->raise();
         m_help->activateWindow();
@@ -140,10 +141,4 @@ QWidget* Application::currentWindow()
             return result;
     }
     return m_mainMenu && m_mainMenu->isVisible() ? m_mainMenu.get() : nullptr;
-}
-
-void Application::sayNotAvailableYet(const QString& what)
-{
-    m_context.services.messageBoxes->tell(what + QStringLiteral(" is not available in this version of Tarvelo2 yet."),
-                                          QStringLiteral("Information - Not available yet"), MsgIcon::Information);
 }

@@ -44,8 +44,6 @@ public:
     SampleTestFlow* sampleTestFlow() const { return m_sampleTest.get(); }
 
 private:
-    void sayNotAvailableYet(const QString& what);
-
     AppContext m_context;
     std::unique_ptr<frmMain> m_mainMenu;
     // The practice window unloads itself at its close box; the next opening makes a new one.

@@ -8,12 +8,12 @@ namespace BookletFile {
 
 QString bookletPath(const QString& homePath)
 {
-    return QDir(homePath).filePath(FileName);
+    return HomeFolder(homePath).booklet();
 }
 
 QString installerPath(const QString& homePath)
 {
-    return QDir(homePath).filePath(InstallerName);
+    return HomeFolder(homePath).installer();
 }
 
 State inspect(const QString& path)

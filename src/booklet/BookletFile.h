@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/HomeFolder.h"
 #include "core/Settings.h"
 
 #include <QString>
@@ -12,9 +13,9 @@
 namespace BookletFile {
 
 /// The booklet's file name in the home folder.
-inline const QString FileName = QStringLiteral("Australian_Citizenship_2009.pdf");
+inline const QString& FileName = HomeFolder::BookletName;
 /// The PDF reader's installer in the home folder.
-inline const QString InstallerName = QStringLiteral("AdbeRdr812_en_US.exe");
+inline const QString& InstallerName = HomeFolder::InstallerName;
 /// The official booklet is never shorter than this; a shorter file is damaged.
 inline constexpr qint64 SmallestWholeBooklet = 4946149;
 /// Where the publisher keeps the booklet, for a settings file without a pdfURL.

@@ -28,7 +28,7 @@ struct ContentLoadContext {
     std::function<void(const QString& label)> showProgress = [](const QString&) {};
     QString password; ///< the content password as text
     /// Filled by the loaders: one entry per file they were asked to load, in order.
-    QVector<ContentFileOutcome> outcomes;
+    QVector<ContentFileOutcome> outcomes{};
 };
 
 /// The files of `outcomes` that gave no rows, or fewer rows than they hold: content the

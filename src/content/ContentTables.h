@@ -16,6 +16,10 @@ struct QuestionRecord {
     std::int16_t PageNo = 0;
     QString PartTitle;
     QString Explanation;
+
+    /// A third option of "N/A" or "n/a" (exactly these spellings) means there is none;
+    /// any other text, "N/a" too, is a third option to show.
+    bool hasThirdOption() const { return Answer3 != QLatin1String("N/A") && Answer3 != QLatin1String("n/a"); }
 };
 
 /// Where the booklet answers a question: a page and a rectangle on it.
@@ -47,6 +51,14 @@ struct ContentTables {
     std::int16_t PartStart4 = 0;
     QVector<BookletIndexRecord> BookletIndex{1};
     QVector<AudioIndexRecord> AudioIndex{1};
+
+    /// The index of the last question: the table ends with one spare entry.
+    int lastQuestionIndex() const { return int(Questions.size()) - 2; }
+    /// The index of the last testable question, just before the non-testable Part.
+    int lastTestableIndex() const { return PartStart4 - 1; }
+    /// Whether the audio index has a row for the question at `index`; it keeps one empty
+    /// row behind its rows, and is empty when it was not loaded.
+    bool hasAudioRow(int index) const { return index >= 0 && index < int(AudioIndex.size()) - 1; }
 
     /// Back to one empty slot each, as before loading.
     void reset() { *this = ContentTables{}; }

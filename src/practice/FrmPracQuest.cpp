@@ -1,6 +1,7 @@
 #include "practice/FrmPracQuest.h"
 
 #include "core/ErrorTrap.h"
+#include "content/HomeFolder.h"
 #include "core/PlayWave.h"
 #include "layout/Form_ControlPos.h"
 #include "practice/AnswerOption.h"
@@ -45,16 +46,6 @@ constexpr int BaseHeight = 540;
 QString withoutAccessKey(QString caption)
 {
     return caption.remove(QLatin1Char('&'));
-}
-
-bool isNotApplicable(const QString& answer)
-{
-    return answer == QLatin1String("N/A") || answer == QLatin1String("n/a");
-}
-
-QString audioPath(const Settings& settings, const QString& name)
-{
-    return settings.home_path + QStringLiteral("/Audio/") + name;
 }
 
 } // namespace
@@ -336,7 +327,7 @@ void FrmPracQuest::mouseMoveEvent(QMouseEvent* event)
 void FrmPracQuest::refresh()
 {
     // The index only leaves the table through a caller's mistake; never read past it.
-    const int last = std::max(0, lastQuestionIndex(m_context.tables));
+    const int last = std::max(0, m_context.tables.lastQuestionIndex());
     m_curIndex = std::clamp(m_curIndex, 0, last);
     ShowQuestion();
     RestoreAnswer();
@@ -356,7 +347,7 @@ void FrmPracQuest::ShowQuestion()
     m_option1[0]->setAccessibleName(question.Answer1);
     m_option1[1]->setText(question.Answer2);
     m_option1[1]->setAccessibleName(question.Answer2);
-    if (!isNotApplicable(question.Answer3)) {
+    if (question.hasThirdOption()) {
         m_option1[2]->setVisible(true);
         if (!audioButtonsHidden())
             m_cmdSnd[3]->setVisible(true);
@@ -453,7 +444,7 @@ void FrmPracQuest::CmdTopic_Click(int firstIndex)
 void FrmPracQuest::CmdNonTest_Click()
 {
     if (m_mode != 0) {
-        m_curIndex = m_context.tables.PartStart4 - 1;
+        m_curIndex = m_context.tables.lastTestableIndex();
         ClickCmdNext();
         return;
     }
@@ -468,7 +459,7 @@ void FrmPracQuest::CmdNonTest_Click()
         m_curIndex = 0;
         refresh();
     } else if (answer == MsgAnswer::No) {
-        m_curIndex = m_context.tables.PartStart4 - 1;
+        m_curIndex = m_context.tables.lastTestableIndex();
         m_mode = 1;
         ClickCmdNext();
     } else {
@@ -488,8 +479,7 @@ void FrmPracQuest::CmdCheckAns_Click()
     const bool checked = runTrapped(m_context.services, QStringLiteral("CmdCheckAns"), [this, &right] {
         const QuestionRecord& question = m_context.tables.Questions.at(m_curIndex);
         right = m_context.state.PracticeAnswers.at(m_curIndex).Correct == 1;
-        const QString sound =
-            audioPath(m_context.settings, right ? QStringLiteral("chimes.wav") : QStringLiteral("chord.wav"));
+        const QString sound = HomeFolder(m_context.settings.home_path).answerSound(right);
         runModal([&] { LoadAns(m_context, this, right, sound, question.Explanation, question.PageNo, m_curIndex); });
     });
     // A right answer moves on by itself; a wrong one stays for another try.
@@ -501,8 +491,7 @@ void FrmPracQuest::CmdCheckAns_Click()
 
 void FrmPracQuest::CmdSnd_Click(int which)
 {
-    const auto& audio = m_context.tables.AudioIndex;
-    if (m_curIndex < 0 || m_curIndex >= audio.size() - 1) {
+    if (!m_context.tables.hasAudioRow(m_curIndex)) {
         // The sound file list is only loaded when the audio setting is exactly "true".
         m_context.services.messageBoxes->tell(
             joinLines({QStringLiteral("Read-aloud is not available, because the list of sound files was not loaded."),
@@ -510,9 +499,9 @@ void FrmPracQuest::CmdSnd_Click(int which)
             QStringLiteral("Information - Read-aloud not available"), MsgIcon::Information);
         return;
     }
-    const AudioIndexRecord& entry = audio.at(m_curIndex);
+    const AudioIndexRecord& entry = m_context.tables.AudioIndex.at(m_curIndex);
     const QString names[] = {entry.QuestionWav, entry.Answer1Wav, entry.Answer2Wav, entry.Answer3Wav};
-    playReadAloud(m_context.services, audioPath(m_context.settings, names[which]));
+    playReadAloud(m_context.services, HomeFolder(m_context.settings.home_path).wave(names[which]));
 }
 
 void FrmPracQuest::ClickHints()

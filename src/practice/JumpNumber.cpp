@@ -1,4 +1,5 @@
 #include "practice/JumpNumber.h"
+#include "practice/PracticeAnswers.h"
 
 #include "practice/PracticeResult.h"
 
@@ -26,7 +27,8 @@ std::optional<std::int16_t> convertJumpNumber(const QString& text)
 
 int largestJumpNumber(const ContentTables& tables, int mode)
 {
-    return mode == 0 ? tables.PartStart4 : int(tables.Questions.size()) - 1;
+    // Question numbers count from 1: the last number is the range's last index plus 1.
+    return practiceLastIndex(tables, mode) + 1;
 }
 
 int clampJumpNumber(int number, const ContentTables& tables, int mode)

@@ -20,14 +20,9 @@ std::int16_t GetPartNo(const ContentTables& tables, int index)
     return GetPartNo(tables.Questions.at(index).PartTitle);
 }
 
-int lastQuestionIndex(const ContentTables& tables)
-{
-    return int(tables.Questions.size()) - 2;
-}
-
 int practiceLastIndex(const ContentTables& tables, int mode)
 {
-    return mode == 0 ? tables.PartStart4 - 1 : lastQuestionIndex(tables);
+    return mode == 0 ? tables.lastTestableIndex() : tables.lastQuestionIndex();
 }
 
 int practiceAnswerTableSize(const ContentTables& tables)

@@ -15,9 +15,6 @@ std::int16_t GetPartNo(const QString& partTitle);
 /// The same for the question at `index` in the question table; 4 outside the table.
 std::int16_t GetPartNo(const ContentTables& tables, int index);
 
-/// The index of the last question: the question table ends with one spare entry.
-int lastQuestionIndex(const ContentTables& tables);
-
 /// The last index of a practice range: the last testable question in the testable mode
 /// (mode 0), the last question of the table in the whole-bank mode (any other mode).
 int practiceLastIndex(const ContentTables& tables, int mode);

@@ -1,5 +1,6 @@
 #include "practice/frmAns.h"
 
+#include "content/HomeFolder.h"
 #include "core/ErrorTrap.h"
 #include "core/PlayWave.h"
 #include "core/ReadWrite.h"
@@ -119,9 +120,8 @@ void LoadAns(const AppContext& context, QWidget* parent, bool isRight, const QSt
     runTrapped(context.services, QStringLiteral("LoadAns"), [&] {
         frmAns feedback(context, parent);
         feedback.setQuestionIndex(questionIndex);
-        const QString pictureName = isRight ? QStringLiteral("greentick1.gif") : QStringLiteral("redcross1.gif");
         feedback.setExplanation(explanation, isRight ? 1 : 0, page);
-        const QString picture = context.settings.home_path + QLatin1Char('/') + pictureName;
+        const QString picture = HomeFolder(context.settings.home_path).answerPicture(isRight);
         if (!feedback.loadPicture(picture)) {
             context.services.messageBoxes->tell(
                 joinLines({QStringLiteral("This picture could not be shown:"),

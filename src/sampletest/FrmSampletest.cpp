@@ -1,5 +1,6 @@
 #include "sampletest/FrmSampletest.h"
 
+#include "content/HomeFolder.h"
 #include "core/PlayWave.h"
 #include "sampletest/SampleTestControls.h"
 #include "sampletest/SampleTestFlow.h"
@@ -20,15 +21,6 @@
 #include <QVBoxLayout>
 
 using namespace SampleTestControls;
-
-namespace {
-
-bool isNoThirdOption(const QString& answer)
-{
-    return answer == QLatin1String("N/A") || answer == QLatin1String("n/a");
-}
-
-} // namespace
 
 FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QWidget* parent)
     : QWidget(parent), m_context(context), m_flow(flow)
@@ -204,10 +196,10 @@ void FrmSampletest::ShowQuestion()
     m_options[0]->setText(question.Answer1);
     m_options[1]->setText(question.Answer2);
     const bool audio = !audioHidden() &&
-                       hasAudioRow(TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo)));
+                       m_context.tables.hasAudioRow(TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo)));
     for (int i : {0, 1, 3})
         m_readAloud[i]->setVisible(audio);
-    if (!isNoThirdOption(question.Answer3)) {
+    if (question.hasThirdOption()) {
         m_options[2]->setText(question.Answer3);
         m_options[2]->show();
         m_readAloud[2]->setVisible(audio);
@@ -327,12 +319,11 @@ void FrmSampletest::readAloud(int button)
     const int k = TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo));
     // Without the audio index loaded there is no row to read: the buttons are hidden
     // then, and a click that still arrives does nothing.
-    if (!hasAudioRow(k))
+    if (!m_context.tables.hasAudioRow(k))
         return;
     const AudioIndexRecord& row = m_context.tables.AudioIndex.at(k);
     const QString files[] = {row.Answer1Wav, row.Answer2Wav, row.Answer3Wav, row.QuestionWav};
-    playReadAloud(m_context.services,
-                  QDir(m_context.settings.home_path).filePath(QStringLiteral("Audio/") + files[button]));
+    playReadAloud(m_context.services, HomeFolder(m_context.settings.home_path).wave(files[button]));
 }
 
 void FrmSampletest::showQuestionNumber()
@@ -343,12 +334,6 @@ void FrmSampletest::showQuestionNumber()
 bool FrmSampletest::audioHidden() const
 {
     return m_context.settings.audio == QLatin1String("false");
-}
-
-bool FrmSampletest::hasAudioRow(int questionIndex) const
-{
-    // The audio index keeps one empty row behind its rows.
-    return questionIndex >= 0 && questionIndex < m_context.tables.AudioIndex.size() - 1;
 }
 
 QColor FrmSampletest::progressColour(int index) const

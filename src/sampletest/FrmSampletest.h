@@ -70,7 +70,6 @@ private:
     void showQuestionNumber();
     void setCloseCommand(bool enable);
     bool audioHidden() const;
-    bool hasAudioRow(int questionIndex) const;
     void endTest();
 
     AppContext m_context;

@@ -114,6 +114,7 @@ void frmPrintResult::SetDisplay(std::int16_t iIndex, std::int16_t iAnsIndex, std
     const QuestionRecord& question = m_context.tables.Questions.at(iIndex);
     m_state.QIndex = iIndex;
     m_state.AnswerText = {question.Answer1, question.Answer2, question.Answer3};
+    m_state.HasThirdOption = question.hasThirdOption();
     m_state.ChosenOpt = m_context.state.TestAnswers[iAnsIndex].Chosen;
     m_state.RightOpt = question.CorrectAnswer;
     m_state.IsRight = b;
@@ -133,7 +134,9 @@ void frmPrintResult::ClearReview()
         m_shape4[k]->hide();
         m_shape5[k]->hide();
         m_label3[k]->setText(m_state.AnswerText[k]);
-        m_label3[k]->setVisible(m_state.AnswerText[k].toLower() != QLatin1String("n/a"));
+        // The review hides the third answer by the same rule the test window follows, so
+        // an answer shown in the test is never missing from its review.
+        m_label3[k]->setVisible(k < 2 || m_state.HasThirdOption);
         m_lblCorrectAns[k]->hide();
         m_lblUsrAns[k]->hide();
     }

@@ -26,6 +26,7 @@ public:
         std::int16_t IsRight = 0;
         QString ExplanationText;
         std::array<QString, 3> AnswerText;
+        bool HasThirdOption = true;
     };
 
     frmPrintResult(const AppContext& context, QWidget* parent = nullptr);

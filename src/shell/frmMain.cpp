@@ -166,14 +166,14 @@ bool frmMain::questionsLoaded(int first, int last)
 
 void frmMain::CmdPractice_Click()
 {
-    if (!questionsLoaded(0, m_context.tables.PartStart4 - 1))
+    if (!questionsLoaded(0, m_context.tables.lastTestableIndex()))
         return;
     m_context.windows.openPractice(0, 1);
 }
 
 void frmMain::CmdNonPrac_Click()
 {
-    if (!questionsLoaded(m_context.tables.PartStart4, int(m_context.tables.Questions.size()) - 2))
+    if (!questionsLoaded(m_context.tables.PartStart4, m_context.tables.lastQuestionIndex()))
         return;
     m_context.services.messageBoxes->tell(
         joinLines({QStringLiteral("Information - You will not be tested in this section!"),

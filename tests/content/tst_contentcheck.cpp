@@ -1,4 +1,4 @@
-#include "content/ContentCheck.h"
+#include "etf/ContentCheck.h"
 #include "content/ContentFile.h"
 #include "support/TempHome.h"
 #include "support/CoreTestMain.h"

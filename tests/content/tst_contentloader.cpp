@@ -1,5 +1,5 @@
 #include "content/ContentFile.h"
-#include "content/ContentJson.h"
+#include "etf/ContentJson.h"
 #include "content/ContentLoader.h"
 #include "core/RunTimeError.h"
 #include "support/ContentFixture.h"

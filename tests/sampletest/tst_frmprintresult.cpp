@@ -48,6 +48,8 @@ private Q_SLOTS:
             question.Answer1 = QStringLiteral("A%1").arg(k + 1);
             question.Answer2 = QStringLiteral("B%1").arg(k + 1);
             question.Answer3 = k == 56 ? QStringLiteral("N/A") : QStringLiteral("C%1").arg(k + 1);
+            if (k == 50)
+                question.Answer3 = QStringLiteral("N/a"); // not the spelling of "no third option"
             question.CorrectAnswer = std::int16_t(k == 56 ? 1 : k % 3);
             question.PageNo = std::int16_t(k + 5);
             question.PartTitle = PartTitles::Part2;
@@ -77,6 +79,7 @@ private Q_SLOTS:
         QTest::newRow("wrong") << 0 << "Question 1 (3)" << "-U--C-" << false << true;
         QTest::newRow("right, two options") << 2 << "Question 3 (57)" << "--CU--" << false << false;
         QTest::newRow("unanswered") << 5 << "Question 6 (18)" << "----C-" << true << true;
+        QTest::newRow("third option N/a, shown as in the test") << 16 << "Question 17 (51)" << "----C-" << true << true;
     }
 
     void showsTheMarkers()

@@ -1,8 +1,8 @@
 #include "EtfTool.h"
 
-#include "content/ContentCheck.h"
+#include "etf/ContentCheck.h"
 #include "content/ContentFile.h"
-#include "content/ContentJson.h"
+#include "etf/ContentJson.h"
 #include "core/FileAccess.h"
 
 #include <QFile>

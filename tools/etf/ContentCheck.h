@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ContentFile.h"
-#include "ContentJson.h"
-#include "ContentTables.h"
+#include "content/ContentFile.h"
+#include "etf/ContentJson.h"
+#include "content/ContentTables.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "ContentCheck.h"
+#include "etf/ContentCheck.h"
 
-#include "CRijndael.h"
-#include "ContentLoader.h"
+#include "content/CRijndael.h"
+#include "content/ContentLoader.h"
 #include "core/FileAccess.h"
 #include "core/MessageBoxService.h"
 #include "core/RunTimeError.h"

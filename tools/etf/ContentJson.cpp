@@ -1,4 +1,4 @@
-#include "ContentJson.h"
+#include "etf/ContentJson.h"
 
 namespace {
 

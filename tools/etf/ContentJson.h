@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContentTables.h"
+#include "content/ContentTables.h"
 
 #include <QByteArray>
 #include <QString>
