@@ -4,6 +4,7 @@
 #include "content/ContentLoader.h"
 #include "core/ErrorTrap.h"
 #include "core/ReadWrite.h"
+#include "shell/SampleHomeOffer.h"
 #include "shell/SingleInstance.h"
 #include "shell/frmSplash.h"
 
@@ -89,6 +90,11 @@ bool StartUp::Main()
                     bringVisibleWindowForward();
             });
         }
+
+        // A first start from the package has no settings yet: offer the sample questions
+        // instead of ending. On no, the missing file is reported as always.
+        if (const SampleHomeOffer sampleHome(m_installedSampleHome); sampleHome.applies())
+            sampleHome.offer(*m_services.messageBoxes);
 
         if (!INIinit(m_settings, m_services)) {
             m_services.programEnd->endNow(1);
