@@ -85,28 +85,31 @@ QString writeSettings(const QString& home, const QString& settingsFile, MessageB
 
 } // namespace
 
-bool SampleHomeOffer::offer(MessageBoxService& dialogs) const
+bool SampleHomeOffer::ask(MessageBoxService& dialogs) const
 {
-    const QString copy = userCopyFolder();
-    const QString settingsFile = SystemFilePath(QStringLiteral("ctinit.ini"));
     const MsgAnswer answer = dialogs.ask(
         {joinLines({QStringLiteral("Tarvelo2 has no settings file yet, so it does not know where its questions are."),
                     QString(),
                     QStringLiteral("Would you like to start with the sample questions that come with Tarvelo2?"),
-                    QStringLiteral("They will be copied to this folder, where your results are saved too:"), copy}),
+                    QStringLiteral("They will be copied to this folder, where your results are saved too:"),
+                    userCopyFolder()}),
          QuestionTitle, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::Yes});
-    if (answer != MsgAnswer::Yes)
-        return false;
+    return answer == MsgAnswer::Yes;
+}
 
-    QString problem = copyFolder(m_installedHome, copy);
-    if (problem.isEmpty())
-        problem = writeSettings(copy, settingsFile, dialogs);
-    if (!problem.isEmpty()) {
-        dialogs.tell(joinLines({QStringLiteral("The sample questions could not be set up."), problem,
-                                QStringLiteral("Please check that your home folder has free space and that you may "
-                                               "write to it.")}),
-                     ProblemTitle, MsgIcon::Exclamation);
-        return false;
-    }
-    return true;
+QString SampleHomeOffer::setUp(MessageBoxService& dialogs) const
+{
+    const QString copy = userCopyFolder();
+    const QString problem = copyFolder(m_installedHome, copy);
+    if (!problem.isEmpty())
+        return problem;
+    return writeSettings(copy, SystemFilePath(QStringLiteral("ctinit.ini")), dialogs);
+}
+
+void SampleHomeOffer::tellProblem(MessageBoxService& dialogs, const QString& problem)
+{
+    dialogs.tell(joinLines({QStringLiteral("The sample questions could not be set up."), problem,
+                            QStringLiteral("Please check that your home folder has free space and that you may "
+                                           "write to it.")}),
+                 ProblemTitle, MsgIcon::Exclamation);
 }

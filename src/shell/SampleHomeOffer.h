@@ -19,10 +19,15 @@ public:
     /// there is no ctinit.ini in the usual one, and the installed sample home exists.
     bool applies() const;
 
-    /// Asks the user. On yes copies the sample home to userCopyFolder() and writes a
-    /// ctinit.ini that points at the copy; a failure is explained in a message box.
-    /// Returns true when the settings file was written.
-    bool offer(MessageBoxService& dialogs) const;
+    /// Asks the user whether to start with the sample questions. True on yes.
+    bool ask(MessageBoxService& dialogs) const;
+
+    /// Copies the sample home to userCopyFolder() and writes a ctinit.ini that points at
+    /// the copy. Returns why that failed, or an empty string.
+    QString setUp(MessageBoxService& dialogs) const;
+
+    /// Explains a failed setUp().
+    static void tellProblem(MessageBoxService& dialogs, const QString& problem);
 
     /// $XDG_DATA_HOME/tarvelo2/sample-home, by default ~/.local/share/tarvelo2/sample-home.
     static QString userCopyFolder();

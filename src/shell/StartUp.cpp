@@ -8,6 +8,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/frmSplash.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -93,8 +94,15 @@ bool StartUp::Main()
 
         // A first start from the package has no settings yet: offer the sample questions
         // instead of ending. On no, the missing file is reported as always.
-        if (const SampleHomeOffer sampleHome(m_installedSampleHome); sampleHome.applies())
-            sampleHome.offer(*m_services.messageBoxes);
+        if (const SampleHomeOffer sampleHome(m_installedSampleHome);
+            sampleHome.applies() && sampleHome.ask(*m_services.messageBoxes)) {
+            // Copying takes a few seconds with no window on screen yet.
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const QString problem = sampleHome.setUp(*m_services.messageBoxes);
+            QApplication::restoreOverrideCursor();
+            if (!problem.isEmpty())
+                SampleHomeOffer::tellProblem(*m_services.messageBoxes, problem);
+        }
 
         if (!INIinit(m_settings, m_services)) {
             m_services.programEnd->endNow(1);
