@@ -19,6 +19,9 @@ packages=(
 # The booklet: run.sh serves the sample booklet on loopback with python3; the download
 # benchmark measures curl on the same file.
 packages+=(python3 curl)
+# The Debian package (scripts/package.sh) and its checks: dpkg-shlibdeps and file find the
+# libraries it depends on; lintian and appstreamcli check it.
+packages+=(dpkg-dev file lintian appstream)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -4,9 +4,11 @@
 #include "content/ContentLoader.h"
 #include "core/ErrorTrap.h"
 #include "core/ReadWrite.h"
+#include "shell/SampleHomeOffer.h"
 #include "shell/SingleInstance.h"
 #include "shell/frmSplash.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -88,6 +90,18 @@ bool StartUp::Main()
                 if (!bringWindowForward(m_context.windows.currentWindow()))
                     bringVisibleWindowForward();
             });
+        }
+
+        // A first start from the package has no settings yet: offer the sample questions
+        // instead of ending. On no, the missing file is reported as always.
+        if (const SampleHomeOffer sampleHome(m_installedSampleHome);
+            sampleHome.applies() && sampleHome.ask(*m_services.messageBoxes)) {
+            // Copying takes a few seconds with no window on screen yet.
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const QString problem = sampleHome.setUp(*m_services.messageBoxes);
+            QApplication::restoreOverrideCursor();
+            if (!problem.isEmpty())
+                SampleHomeOffer::tellProblem(*m_services.messageBoxes, problem);
         }
 
         if (!INIinit(m_settings, m_services)) {

@@ -23,6 +23,10 @@ public:
     /// in its events; false when the program has been ended or has nothing to show.
     bool Main();
 
+    /// The sample home installed with the program, offered when there are no settings
+    /// yet. None by default: the offer is then never made.
+    void setInstalledSampleHome(const QString& folder) { m_installedSampleHome = folder; }
+
     /// The one menu window, created first thing by Main().
     QWidget* MainMenu() const { return m_mainMenu; }
 
@@ -46,4 +50,5 @@ private:
     Settings& m_settings;
     SingleInstance* m_instance;
     QWidget* m_mainMenu = nullptr;
+    QString m_installedSampleHome;
 };

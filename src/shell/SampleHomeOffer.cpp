@@ -1,0 +1,115 @@
+#include "shell/SampleHomeOffer.h"
+
+#include "core/MessageBoxService.h"
+#include "core/ReadWrite.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+const QString SampleHomeOffer::QuestionTitle = QStringLiteral("Information - Start with the Sample Questions?");
+const QString SampleHomeOffer::ProblemTitle = QStringLiteral("Warning - Sample Questions NOT Copied");
+
+SampleHomeOffer::SampleHomeOffer(QString installedHome) : m_installedHome(std::move(installedHome)) {}
+
+bool SampleHomeOffer::applies() const
+{
+    if (!qEnvironmentVariable("TARVELO_SYSTEM_DIR").isEmpty())
+        return false;
+    if (m_installedHome.isEmpty() || !QFileInfo(m_installedHome).isDir())
+        return false;
+    // Anything at all in place of the settings file is left for the settings loader
+    // to report: this offer never writes over it.
+    return !QFileInfo::exists(SystemFilePath(QStringLiteral("ctinit.ini")))
+           && !QFileInfo(SystemFilePath(QStringLiteral("ctinit.ini"))).isSymLink();
+}
+
+QString SampleHomeOffer::userCopyFolder()
+{
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome + QStringLiteral("/tarvelo2/sample-home");
+}
+
+QString SampleHomeOffer::copyFolder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!QDir().mkpath(to) || !QFileInfo(to).isDir())
+        return QStringLiteral("The folder cannot be made: ") + to;
+    QDirIterator files(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QFileInfo info = files.fileInfo();
+        const QString target = QDir(to).filePath(source.relativeFilePath(path));
+        if (info.isDir()) {
+            if (!QDir().mkpath(target))
+                return QStringLiteral("The folder cannot be made: ") + target;
+            continue;
+        }
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        // QFile::copy writes a temporary file and renames it, so a copy cut off half way
+        // leaves no half file behind to be mistaken for a good one later.
+        if (!QFile::copy(path, target))
+            return QStringLiteral("The file cannot be copied: ") + target;
+        // The installed files are read-only for everyone; the copy is the user's own.
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    }
+    return QString();
+}
+
+namespace {
+
+/// Writes both keys into a file of its own first, so a failure half way never leaves
+/// a settings file that names the home but not its audio switch.
+QString writeSettings(const QString& home, const QString& settingsFile, MessageBoxService& dialogs)
+{
+    const QString failed = QStringLiteral("The settings file cannot be written: ") + settingsFile;
+    if (!QDir().mkpath(QFileInfo(settingsFile).path()))
+        return failed;
+    const QString draft = settingsFile + QStringLiteral(".new");
+    QFile::remove(draft);
+    const bool written =
+        WriteIniValue(draft, QStringLiteral("CTINIT"), QStringLiteral("home_path"), home, dialogs)
+        && WriteIniValue(draft, QStringLiteral("CTINIT"), QStringLiteral("audio"), QStringLiteral("true"), dialogs)
+        && QFile::rename(draft, settingsFile);
+    if (!written) {
+        QFile::remove(draft);
+        return failed;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool SampleHomeOffer::ask(MessageBoxService& dialogs) const
+{
+    const MsgAnswer answer = dialogs.ask(
+        {joinLines({QStringLiteral("Tarvelo2 has no settings file yet, so it does not know where its questions are."),
+                    QString(),
+                    QStringLiteral("Would you like to start with the sample questions that come with Tarvelo2?"),
+                    QStringLiteral("They will be copied to this folder, where your results are saved too:"),
+                    userCopyFolder()}),
+         QuestionTitle, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::Yes});
+    return answer == MsgAnswer::Yes;
+}
+
+QString SampleHomeOffer::setUp(MessageBoxService& dialogs) const
+{
+    const QString copy = userCopyFolder();
+    const QString problem = copyFolder(m_installedHome, copy);
+    if (!problem.isEmpty())
+        return problem;
+    return writeSettings(copy, SystemFilePath(QStringLiteral("ctinit.ini")), dialogs);
+}
+
+void SampleHomeOffer::tellProblem(MessageBoxService& dialogs, const QString& problem)
+{
+    dialogs.tell(joinLines({QStringLiteral("The sample questions could not be set up."), problem,
+                            QStringLiteral("Please check that your home folder has free space and that you may "
+                                           "write to it.")}),
+                 ProblemTitle, MsgIcon::Exclamation);
+}
