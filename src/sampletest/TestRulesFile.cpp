@@ -21,7 +21,8 @@ const QString SettingList = QStringLiteral(
 struct Section {
     QString key;
     int line = 0;
-    bool broken = false; ///< a fault was found on one of its lines
+    bool broken = false;       ///< a fault was found on one of its lines
+    bool headingFault = false; ///< its heading was refused; its settings are not checked further
     QHash<QString, std::pair<QString, int>> settings; ///< setting -> value and line
 };
 
@@ -105,13 +106,14 @@ private:
     {
         if (!line.endsWith(u']')) {
             lineProblem(number, QStringLiteral("the heading \"%1\" does not end with ]").arg(line));
-            m_sections.append(Section{QString(), number, true, {}});
+            m_sections.append(Section{QString(), number, true, true, {}});
             return;
         }
         const QString key = line.mid(1, line.size() - 2).trimmed();
-        Section section{key, number, false, {}};
+        Section section{key, number, false, false, {}};
         static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
         if (!plain.match(key).hasMatch() || key.size() > MaxKeyLength) {
+            section.headingFault = true;
             m_sections.append(section);
             lineProblem(number, QStringLiteral("the section name \"%1\" may hold only letters, digits, - and _ (at most "
                                            "%2), as it becomes part of the result file's name")
@@ -120,6 +122,7 @@ private:
             return;
         }
         if (key.compare(TestRules::BuiltInKey, Qt::CaseInsensitive) == 0) {
+            section.headingFault = true;
             m_sections.append(section);
             lineProblem(number, QStringLiteral("[%1] is the name of the built-in rules of 2009, which stay as they are; "
                                            "give this rule set another name")
@@ -128,6 +131,7 @@ private:
         }
         for (const Section& other : m_sections) {
             if (other.key.compare(key, Qt::CaseInsensitive) == 0) {
+                section.headingFault = true;
                 m_sections.append(section);
                 lineProblem(number,
                         QStringLiteral("the rule set [%1] is already defined on line %2").arg(key).arg(other.line));
@@ -163,8 +167,8 @@ private:
 
     void finish(Section& section)
     {
-        if (section.key.isEmpty())
-            return; // its heading was already reported
+        if (section.headingFault)
+            return; // its heading was already reported, and the section is never offered
         TestRules rules;
         rules.key = section.key;
 
