@@ -2,6 +2,7 @@
 // each Part, no repeats, nothing from a Part outside the set), the verdict with its
 // reason, the marking and the result file.
 
+#include "sampletest/RulesClock.h"
 #include "sampletest/RulesDraw.h"
 #include "sampletest/RulesResult.h"
 #include "sampletest/TestDraw.h"
@@ -223,6 +224,46 @@ private Q_SLOTS:
                      .arg(state.TestQuestions[firstValues].CorrectAnswer + 1)
                      .arg((state.TestQuestions[firstValues].CorrectAnswer + 1) % 3 + 1));
         QCOMPARE(lines.last(), test.result.text + QStringLiteral(" Result =  %1 /20").arg(expectedRight));
+    }
+
+    void clockRunsForTheRuleSetsTime_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("warning");
+        QTest::addColumn<int>("warningTick"); // 0: none
+        QTest::newRow("45 minutes, warning at 10") << 45 << 10 << 35 * 60;
+        QTest::newRow("5 minutes, warning at 1") << 5 << 1 << 4 * 60;
+        QTest::newRow("2 minutes, no warning") << 2 << 0 << 0;
+    }
+
+    void clockRunsForTheRuleSetsTime()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, warning);
+        QFETCH(int, warningTick);
+        TestRules rules = currentRules();
+        rules.minutes = minutes;
+        rules.warningMinutesLeft = warning;
+        RulesClock clock(rules);
+        QCOMPARE(clock.caption(), QStringLiteral("%1 min :0 sec").arg(minutes));
+        int warnedAt = 0;
+        int endedAt = 0;
+        for (int tick = 1; tick <= minutes * 60 + 5; ++tick) {
+            switch (clock.tick()) {
+            case RulesClock::Event::Warning: QCOMPARE(warnedAt, 0); warnedAt = tick; break;
+            case RulesClock::Event::TimeUp: QCOMPARE(endedAt, 0); endedAt = tick; break;
+            case RulesClock::Event::None: break;
+            }
+            if (tick == 1)
+                QCOMPARE(clock.caption(), QStringLiteral("%1 min :59 sec").arg(minutes - 1));
+        }
+        QCOMPARE(warnedAt, warningTick);
+        QCOMPARE(endedAt, minutes * 60);
+        QCOMPARE(clock.caption(), QStringLiteral("0 min :0 sec"));
+        if (warning > 0) {
+            QCOMPARE(clock.warningTitle(), QStringLiteral("Warning - %1 mins remaining").arg(warning));
+            QCOMPARE(clock.warningText(), QStringLiteral("You have %1 mins remaining!\r\nPress OK to continue").arg(warning));
+        }
     }
 
     void resultFileNeverReplacesADescribedOne()
