@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <vector>
 
 namespace ReadinessEstimate {
 
@@ -25,19 +26,25 @@ bool isTwoOption(const QuestionRecord& question)
 }
 
 // The distribution of the count of right answers, built up one question at a time.
+// Only the entries 0 .. size are meaningful; the rest are never read.
 struct CountDistribution {
-    std::array<double, MaxDrawn + 1> chance{};
+    std::array<double, MaxDrawn + 1> chance;
     int size = 0; ///< questions added so far
 
-    CountDistribution() { chance[0] = 1.0; }
-    CountDistribution added(double p) const
+    static CountDistribution none()
     {
-        CountDistribution next;
+        CountDistribution start;
+        start.chance[0] = 1.0;
+        return start;
+    }
+    /// `next` becomes this distribution with one more question, right with chance p.
+    void addTo(double p, CountDistribution& next) const
+    {
         next.size = size + 1;
         next.chance[0] = chance[0] * (1.0 - p);
-        for (int c = 1; c <= next.size; ++c)
+        for (int c = 1; c <= size; ++c)
             next.chance[c] = chance[c] * (1.0 - p) + chance[c - 1] * p;
-        return next;
+        next.chance[size + 1] = chance[size] * p;
     }
     double atLeast(int count) const
     {
@@ -65,12 +72,12 @@ public:
             pool.indexes.resize(end - first);
             std::iota(pool.indexes.begin(), pool.indexes.end(), first);
             pool.mustBeRight = rules.mustAllBeRight(part);
-            m_pools.append(std::move(pool));
+            m_pools.push_back(std::move(pool));
         }
     }
 
-    // Fills the drawn questions, those that must be right first.
-    void draw(QVector<int>& mustRight, QVector<int>& others)
+    // Fills the drawn questions: those that must be right, and the others.
+    void draw(std::vector<int>& mustRight, std::vector<int>& others)
     {
         mustRight.clear();
         others.clear();
@@ -79,18 +86,20 @@ public:
             for (int j = 0; j < pool.wanted; ++j) {
                 const int pick = j + int(std::uniform_int_distribution<int>(0, n - j - 1)(m_engine));
                 std::swap(pool.indexes[j], pool.indexes[pick]);
-                (pool.mustBeRight ? mustRight : others).append(pool.indexes[j]);
+                (pool.mustBeRight ? mustRight : others).push_back(pool.indexes[j]);
             }
         }
     }
 
 private:
+    // Plain vectors: this loop runs millions of times, and Qt's containers check for a
+    // shared copy on every write.
     struct Pool {
-        QVector<int> indexes;
+        std::vector<int> indexes;
         int wanted = 0;
         bool mustBeRight = false;
     };
-    QVector<Pool> m_pools;
+    std::vector<Pool> m_pools;
     std::mt19937 m_engine;
 };
 
@@ -188,16 +197,16 @@ Result estimate(const TestRules& rules, const Bank& bank, const QVector<double>&
         return result;
 
     tests = std::max(tests, MinTests);
-    QVector<double> p(bank.questionCount());
-    for (int i = 0; i < p.size(); ++i)
-        p[i] = clampedChance(chances[i]);
+    std::vector<double> p(bank.questionCount());
+    for (std::size_t i = 0; i < p.size(); ++i)
+        p[i] = clampedChance(chances[qsizetype(i)]);
 
     TestSampler sampler(rules, bank, seed);
-    QVector<int> mustRight;
-    QVector<int> others;
+    std::vector<int> mustRight;
+    std::vector<int> others;
     mustRight.reserve(MaxDrawn);
     others.reserve(MaxDrawn);
-    QVector<double> gainSum(bank.questionCount(), 0.0);
+    std::vector<double> gainSum(bank.questionCount(), 0.0);
     std::array<CountDistribution, MaxDrawn + 1> prefix;
     std::array<CountDistribution, MaxDrawn + 1> suffix;
 
@@ -213,21 +222,25 @@ Result estimate(const TestRules& rules, const Bank& bank, const QVector<double>&
         // Right answers needed among the others once every must-be-right question is right.
         const int need = rules.passMark - int(mustRight.size());
 
-        prefix[0] = CountDistribution();
+        prefix[0] = CountDistribution::none();
         for (int j = 0; j < n; ++j)
-            prefix[j + 1] = prefix[j].added(p[others[j]]);
-        suffix[n] = CountDistribution();
+            prefix[j].addTo(p[others[j]], prefix[j + 1]);
+        suffix[n] = CountDistribution::none();
         for (int j = n - 1; j >= 0; --j)
-            suffix[j] = suffix[j + 1].added(p[others[j]]);
+            suffix[j + 1].addTo(p[others[j]], suffix[j]);
 
         const double othersReach = prefix[n].atLeast(need);
         const double pass = allRight * othersReach;
         passSum += pass;
         allRightSum += allRight;
-        CountDistribution all = prefix[n];
-        for (int q : mustRight)
-            all = all.added(p[q]);
-        scoreSum += all.atLeast(rules.passMark);
+        // The must-be-right questions added to the others' count, in two buffers in turn.
+        std::array<CountDistribution, 2> all;
+        const CountDistribution* sofar = &prefix[n];
+        for (std::size_t m = 0; m < mustRight.size(); ++m) {
+            sofar->addTo(p[mustRight[m]], all[m % 2]);
+            sofar = &all[m % 2];
+        }
+        scoreSum += sofar->atLeast(rules.passMark);
 
         // A question always answered right raises this test's chance by (1 - p) times
         // the difference its answer makes: for one that must be right, the chance of
@@ -244,9 +257,9 @@ Result estimate(const TestRules& rules, const Bank& bank, const QVector<double>&
             }
             gainSum[others[j]] += (1.0 - p[others[j]]) * allRight * deciding;
         }
-        for (int k = 0; k < mustRight.size(); ++k) {
+        for (std::size_t k = 0; k < mustRight.size(); ++k) {
             double restRight = 1.0;
-            for (int m = 0; m < mustRight.size(); ++m) {
+            for (std::size_t m = 0; m < mustRight.size(); ++m) {
                 if (m != k)
                     restRight *= p[mustRight[m]];
             }
@@ -261,7 +274,7 @@ Result estimate(const TestRules& rules, const Bank& bank, const QVector<double>&
     result.lostToAllRightRule = std::max(0.0, result.scoreChance - result.passChance);
 
     QVector<int> candidates;
-    for (int i = 0; i < gainSum.size(); ++i) {
+    for (int i = 0; i < int(gainSum.size()); ++i) {
         if (gainSum[i] > 0.0)
             candidates.append(i);
     }
