@@ -3,6 +3,7 @@
 // small banks (every set of drawn questions, every way of answering them).
 
 #include "sampletest/ReadinessEstimate.h"
+#include "sampletest/ReadinessSummary.h"
 #include "support/CoreTestMain.h"
 
 #include <QtTest>
@@ -283,6 +284,30 @@ private Q_SLOTS:
         // Part 4 is never drawn, so studying it gains nothing.
         for (const Suggestion& suggestion : first.studyFirst)
             QVERIFY(suggestion.questionIndex < 90 || suggestion.questionIndex >= 100);
+    }
+
+    void summarySaysItInPlainWords()
+    {
+        ContentTables tables;
+        tables.Questions = QVector<QuestionRecord>(9);
+        for (int i = 0; i < 8; ++i)
+            tables.Questions[i].Question = QStringLiteral("Question text %1?").arg(i + 1);
+        TestRules rules = rulesDrawing({3, 3, 0, 0, 2}, 6, true);
+        rules.name = QStringLiteral("Sample Test (Current Rules)");
+        ReadinessEstimate::Result result;
+        result.passChance = 0.264;
+        result.scoreChance = 0.766;
+        result.allRightChance = 0.286;
+        result.studyFirst = {{7, 0.0412}, {6, 0.02}};
+        QCOMPARE(readinessSummaryLines(result, rules, tables),
+                 (QStringList{QStringLiteral("Your chance of passing \"Sample Test (Current Rules)\": 26 %."),
+                              QStringLiteral("Without the rule that all 2 Australian values questions must be right, it "
+                                             "would be 77 %. You have all of them right in 29 % of tests."),
+                              QStringLiteral("Study these questions first:"),
+                              QStringLiteral("Question 8: Question text 8? (your chance rises by about 4.1 points)"),
+                              QStringLiteral("Question 7: Question text 7? (your chance rises by about 2.0 points)")}));
+        result.problem = QStringLiteral("No.");
+        QCOMPARE(readinessSummaryLines(result, rules, tables), QStringList{QStringLiteral("No.")});
     }
 
     void impossibleRequestsSaySo()
