@@ -6,7 +6,7 @@ namespace RulesResult {
 
 namespace {
 
-// A number between two blanks, as the described result file writes its numbers.
+// A number between two blanks, as the 2009 result file writes its numbers.
 QString number(int value)
 {
     return QStringLiteral(" %1 ").arg(value);
@@ -60,8 +60,8 @@ MarkedTest markTest(const TestRules& rules, const SessionState& state, const Con
 
 QString resultFileName(const TestRules& rules, const QDate& date)
 {
-    const QString described = TestResult::resultFileName(date);
-    const QString digits = described.mid(6, described.size() - 6 - 4);
+    const QString of2009 = TestResult::resultFileName(date);
+    const QString digits = of2009.mid(6, of2009.size() - 6 - 4);
     return QStringLiteral("result-%1-%2.txt").arg(rules.key.toLower(), digits);
 }
 

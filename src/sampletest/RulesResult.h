@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
-/// Marking a finished test under a rule set other than the built-in one. The described
-/// marking (TestResult) stays as it is for the rules of 2009.
+/// Marking a finished test under a rule set other than the built-in one. The marking of
+/// the rules of 2009 (TestResult) stays as it is.
 namespace RulesResult {
 
 /// The verdict in plain words.
@@ -51,14 +51,14 @@ struct MarkedTest {
 /// window finds its index.
 MarkedTest markTest(const TestRules& rules, const SessionState& state, const ContentTables& tables);
 
-/// "result-", the rule set's key in small letters, "-", the date digits of the described
+/// "result-", the rule set's key in small letters, "-", the date digits of the 2009
 /// result file and ".txt", such as result-current-131226.txt: never the name of a result
 /// file of the rules of 2009.
 QString resultFileName(const TestRules& rules, const QDate& date);
 
 /// The lines of the result file: the date, the rule set, one line per question in the
-/// described form (with "(must be right)" behind a question that had to be right) and the
-/// verdict with the score.
+/// form of the 2009 result file (with "(must be right)" behind a question that had to be
+/// right) and the verdict with the score.
 QStringList resultLines(const TestRules& rules, const MarkedTest& test, const QDate& date);
 
 } // namespace RulesResult

@@ -266,17 +266,17 @@ private Q_SLOTS:
         }
     }
 
-    void resultFileNeverReplacesADescribedOne()
+    void resultFileNeverReplacesOneOfThe2009Rules()
     {
         const QDate date(2026, 12, 13);
-        const QString described = TestResult::resultFileName(date);
+        const QString of2009 = TestResult::resultFileName(date);
         const QString current = RulesResult::resultFileName(currentRules(), date);
-        QCOMPARE(current, QStringLiteral("result-current-") + described.mid(6));
+        QCOMPARE(current, QStringLiteral("result-current-") + of2009.mid(6));
         QVERIFY(QRegularExpression(QStringLiteral("^result-current-\\d+\\.txt$")).match(current).hasMatch());
-        QVERIFY(current != described);
+        QVERIFY(current != of2009);
         TestRules shouting = currentRules();
         shouting.key = QStringLiteral("NEW_Rules");
-        QCOMPARE(RulesResult::resultFileName(shouting, date), QStringLiteral("result-new_rules-") + described.mid(6));
+        QCOMPARE(RulesResult::resultFileName(shouting, date), QStringLiteral("result-new_rules-") + of2009.mid(6));
     }
 };
 
