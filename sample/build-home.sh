@@ -3,8 +3,9 @@
 #
 #   bash sample/build-home.sh ETF_TOOL SAMPLE_SRC_DIR HOME_OUT_DIR SETTINGS_OUT_DIR
 #
-# HOME_OUT_DIR receives the encrypted content files (*.etf), the feedback pictures
-# and, under Audio/, the read-aloud wave files and the feedback sounds.
+# HOME_OUT_DIR receives the encrypted content files (*.etf), the test rules file
+# testrules.ini, the feedback pictures and, under Audio/, the read-aloud wave files and
+# the feedback sounds.
 # SETTINGS_OUT_DIR receives ctinit.ini (CR LF line ends) with home_path set to HOME_OUT_DIR.
 #
 # Running it again is safe: read-aloud wave files are only regenerated when missing
@@ -25,10 +26,12 @@ done
 [[ -f $etf_tool && -x $etf_tool ]] || die "content tool '$etf_tool' is missing or not executable"
 
 content_dir=$src_dir/content
-question_tables=(testQ1 testQ2 testQ3 testQ4)
+# testQ5 (Australian values) is the optional fifth bank; the sample home has one.
+question_tables=(testQ1 testQ2 testQ3 testQ4 testQ5)
 for name in "${question_tables[@]}" pdfindx wavindx; do
     [[ -f $content_dir/$name.tsv ]] || die "missing table $content_dir/$name.tsv"
 done
+[[ -f $content_dir/testrules.ini ]] || die "missing $content_dir/testrules.ini"
 
 mkdir -p "$home_dir/Audio" "$settings_dir"
 home_dir=$(cd "$home_dir" && pwd -P)
@@ -42,6 +45,11 @@ for name in "${question_tables[@]}" pdfindx wavindx; do
     "$etf_tool" pack "$content_dir/$name.tsv" "$home_dir/$name.etf" \
         || die "packing $name.tsv failed"
 done
+
+# The rule sets of the sample test beside the built-in rules of 2009, with CR LF line
+# ends as a Windows editor writes them.
+sed 's/\r$//; s/$/\r/' "$content_dir/testrules.ini" > "$work_dir/testrules.ini"
+mv -f "$work_dir/testrules.ini" "$home_dir/testrules.ini"
 
 # --- read-aloud audio ----------------------------------------------------------------
 voice=en-au

@@ -5,6 +5,8 @@
 #include "core/MessageBoxService.h"
 #include "core/RunTimeError.h"
 
+#include <QFileInfo>
+
 
 #include <array>
 #include <new>
@@ -248,6 +250,12 @@ void loadContent(ContentTables& tables, const QString& home, const QString& audi
         progress(loading + QStringLiteral("\\testQ4.etf"));
         Loadfile(home + QStringLiteral("/testQ4.etf"), PartTitles::Part4, tables.Questions, tables.PartStart4,
                  context);
+        // The fifth bank is optional: a home without it loads, and shows, exactly as before.
+        if (QFileInfo::exists(home + QStringLiteral("/testQ5.etf"))) {
+            progress(loading + QStringLiteral("\\testQ5.etf"));
+            Loadfile(home + QStringLiteral("/testQ5.etf"), PartTitles::Part5, tables.Questions, tables.PartStart5,
+                     context);
+        }
 
         progress(loading + QStringLiteral("PDF content Index"));
         LoadPDF(home + QStringLiteral("/pdfindx.etf"), tables.BookletIndex, context);

@@ -44,7 +44,8 @@ bool LoadPDF(const QString& path, QVector<BookletIndexRecord>& table, ContentLoa
 /// Appends the audio index; failures are reported with the label "LoadWav".
 bool LoadWav(const QString& path, QVector<AudioIndexRecord>& table, ContentLoadContext& context);
 
-/// The start-up loading sequence: resets the tables, loads the four question banks, the
+/// The start-up loading sequence: resets the tables, loads the four question banks (and
+/// the fifth, testQ5.etf, into PartStart5 when the home has one), the
 /// booklet page index and (when `audioSetting` is exactly "true") the audio index from
 /// `home`, showing each step through the context's progress label.
 void loadContent(ContentTables& tables, const QString& home, const QString& audioSetting,

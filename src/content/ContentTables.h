@@ -49,6 +49,9 @@ struct ContentTables {
     std::int16_t PartStart2 = 0;
     std::int16_t PartStart3 = 0;
     std::int16_t PartStart4 = 0;
+    /// First question of the optional fifth bank; -1 while the home has none, so every
+    /// table of a home without it stays as it always was.
+    std::int16_t PartStart5 = -1;
     QVector<BookletIndexRecord> BookletIndex{1};
     QVector<AudioIndexRecord> AudioIndex{1};
 
@@ -62,12 +65,53 @@ struct ContentTables {
 
     /// Back to one empty slot each, as before loading.
     void reset() { *this = ContentTables{}; }
+
+    /// True when the fifth bank was loaded (it may still hold no rows).
+    bool hasPart5() const { return PartStart5 >= 0; }
+    /// Index of Part `part`'s first question (1 to 5); the end of the table for a Part 5
+    /// that is not there.
+    int partFirst(int part) const
+    {
+        switch (part) {
+        case 1: return PartStart1;
+        case 2: return PartStart2;
+        case 3: return PartStart3;
+        case 4: return PartStart4;
+        case 5: return hasPart5() ? PartStart5 : questionEnd();
+        default: return questionEnd();
+        }
+    }
+    /// One past Part `part`'s last question. Part 4 ends where the fifth bank starts, or
+    /// at the empty slot behind the last row when there is no fifth bank.
+    int partEnd(int part) const
+    {
+        if (part == 4)
+            return partFirst(5);
+        if (part >= 5)
+            return questionEnd();
+        return partFirst(part + 1);
+    }
+    /// The number of questions in Part `part`, never below 0.
+    int partSize(int part) const { return partEnd(part) > partFirst(part) ? partEnd(part) - partFirst(part) : 0; }
+    /// The Part (1 to 5) that question `index` belongs to; 0 for an index outside every Part.
+    int partOf(int index) const
+    {
+        for (int part = 5; part >= 1; --part) {
+            if (index >= partFirst(part) && index < partEnd(part))
+                return part;
+        }
+        return 0;
+    }
+    /// The index of the empty slot behind the last question.
+    int questionEnd() const { return int(Questions.size()) - 1; }
 };
 
-/// The Part titles given to the rows of the four question banks.
+/// The Part titles given to the rows of the question banks.
 namespace PartTitles {
 inline const QString Part1 = QStringLiteral("Part 1 - Australia and its people");
 inline const QString Part2 = QStringLiteral("Part 2 - Australia's democratic beliefs, rights and liberties");
 inline const QString Part3 = QStringLiteral("Part 3 - Government and the law in Australia");
 inline const QString Part4 = QStringLiteral("Part 4 - Non Testable Section");
+/// The optional fifth bank, testQ5.etf.
+inline const QString Part5 = QStringLiteral("Part 5 - Australian values");
 } // namespace PartTitles

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(topLevelNames(m_help->tvwContents()),
                  (QStringList{"Welcome to Tarvelo2", "Studying", "Using Tarvelo2"}));
         QTreeWidgetItem* studying = findItem(m_help->tvwContents(), QStringLiteral("Studying"));
-        QCOMPARE(studying->childCount(), 4);
+        QCOMPARE(studying->childCount(), 5);
         QVERIFY(studying->isExpanded());
         QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
         QVERIFY(pageText().contains(QStringLiteral("Tarvelo2 helps you get ready for the Australian Citizenship Test")));

@@ -41,7 +41,7 @@ private Q_SLOTS:
         const HelpFile& help = *opened.file;
         QCOMPARE(help.title(), QStringLiteral("Tarvelo2 Help"));
         QCOMPARE(help.startPage().path, QStringLiteral("welcome.html"));
-        QCOMPARE(help.contents().entryCount, 9);
+        QCOMPARE(help.contents().entryCount, 10);
         QCOMPARE(help.contents().entries.at(1).children.at(1).name, QStringLiteral("The sample test"));
         QCOMPARE(help.pageTitle(QStringLiteral("keyboard.html")), QStringLiteral("Keyboard keys"));
 

@@ -89,13 +89,14 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Sitemap map = parseSitemap(file.readAll());
         QVERIFY(!map.truncated);
-        QCOMPARE(map.entryCount, 9);
+        QCOMPARE(map.entryCount, 10);
         QCOMPARE(names(map.entries),
                  (QStringList{"Welcome to Tarvelo2", "Studying", "Using Tarvelo2"}));
         QCOMPARE(map.entries.at(0).page, QStringLiteral("welcome.html"));
         QVERIFY(map.entries.at(1).page.isEmpty()); // a heading
         QCOMPARE(names(map.entries.at(1).children),
-                 (QStringList{"How to practise", "The sample test", "What hints do", "Where results are saved"}));
+                 (QStringList{"How to practise", "The sample test", "The rules of the test, then and now",
+                              "What hints do", "Where results are saved"}));
         QCOMPARE(map.entries.at(2).children.at(1).page, QStringLiteral("screenreader.html"));
         QCOMPARE(firstPageEntry(map.entries)->page, QStringLiteral("welcome.html"));
     }

@@ -218,24 +218,27 @@ private:
                                    },
                                    .password = m_password};
 
-        const std::array<ContentFileEntry, 4> banks{{
+        const std::array<ContentFileEntry, 5> banks{{
             {QStringLiteral("testQ1.etf"), FileKind::QuestionBank},
             {QStringLiteral("testQ2.etf"), FileKind::QuestionBank},
             {QStringLiteral("testQ3.etf"), FileKind::QuestionBank},
             {QStringLiteral("testQ4.etf"), FileKind::QuestionBank},
+            {QStringLiteral("testQ5.etf"), FileKind::QuestionBank},
         }};
-        const std::array<QString, 4> titles{PartTitles::Part1, PartTitles::Part2, PartTitles::Part3,
-                                            PartTitles::Part4};
-        std::array<std::int16_t*, 4> starts{&m_tables.PartStart1, &m_tables.PartStart2, &m_tables.PartStart3,
-                                            &m_tables.PartStart4};
+        const std::array<QString, 5> titles{PartTitles::Part1, PartTitles::Part2, PartTitles::Part3,
+                                            PartTitles::Part4, PartTitles::Part5};
+        std::array<std::int16_t*, 5> starts{&m_tables.PartStart1, &m_tables.PartStart2, &m_tables.PartStart3,
+                                            &m_tables.PartStart4, &m_tables.PartStart5};
 
         // The same order as the program's start-up, one file at a time, so each failure
-        // can be put down to its file.
+        // can be put down to its file. The fifth bank is optional, as it is there.
         for (std::size_t p = 0; p < banks.size(); ++p) {
+            if (p == 4 && !QFileInfo::exists(filePath(banks[p].name)))
+                break;
             const qsizetype first = m_tables.Questions.size() - 1;
             errors.clear();
             Loadfile(filePath(banks[p].name), titles[p], m_tables.Questions, *starts[p], context);
-            m_banks[p] = finish(banks[p], first, m_tables.Questions.size() - 1, errors);
+            m_banks.append(finish(banks[p], first, m_tables.Questions.size() - 1, errors));
         }
         {
             const ContentFileEntry entry{QStringLiteral("pdfindx.etf"), FileKind::BookletIndex};
@@ -477,7 +480,7 @@ private:
     QString m_password;
     ContentTables m_tables;
     QVector<RecordedError> m_boxErrors;
-    std::array<FileResult, 4> m_banks{};
+    QVector<FileResult> m_banks; ///< the four banks, and the fifth when the home has one
     FileResult m_booklet;
     FileResult m_audio;
     QStringList m_problems;
@@ -488,7 +491,7 @@ private:
 std::optional<ContentKind> contentKindOf(const QString& fileName)
 {
     const QString name = fileName.toLower();
-    for (const char* bank : {"testq1.etf", "testq2.etf", "testq3.etf", "testq4.etf"}) {
+    for (const char* bank : {"testq1.etf", "testq2.etf", "testq3.etf", "testq4.etf", "testq5.etf"}) {
         if (name == QLatin1String(bank))
             return ContentKind::QuestionBank;
     }
@@ -543,11 +546,11 @@ QStringList contentQuoteWarnings(const QString& home, const QString& password)
 {
     QStringList warnings;
     for (const char* name :
-         {"testQ1.etf", "testQ2.etf", "testQ3.etf", "testQ4.etf", "pdfindx.etf", "wavindx.etf"}) {
+         {"testQ1.etf", "testQ2.etf", "testQ3.etf", "testQ4.etf", "testQ5.etf", "pdfindx.etf", "wavindx.etf"}) {
         const QString fileName = QLatin1String(name);
         const FileReadResult read = readRegularFile(home + u'/' + fileName, MaxContentFileBytes + 2);
         if (read.status != FileReadStatus::Ok)
-            continue; // reported as a problem already
+            continue; // reported as a problem already, or the optional fifth bank is not there
         const ContentDecryption decryption = decryptContentFileBytes(read.bytes, password);
         if (!decryption.problem.isEmpty())
             continue;

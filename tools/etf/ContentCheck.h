@@ -13,7 +13,7 @@
 /// The three kinds of content file, told apart by their names.
 enum class ContentKind { QuestionBank, BookletIndex, AudioIndex };
 
-/// The kind of content file a name belongs to (testQ1.etf to testQ4.etf, pdfindx.etf,
+/// The kind of content file a name belongs to (testQ1.etf to testQ5.etf, pdfindx.etf,
 /// wavindx.etf, in any case), or none for another name.
 std::optional<ContentKind> contentKindOf(const QString& fileName);
 /// The number of fields a row of this kind has.
@@ -44,7 +44,7 @@ struct LoadedHome {
     QVector<RecordedError> errors;
 };
 
-/// Loads the six content files of `home` with loadContent, recording failures instead of
+/// Loads the content files of `home` with loadContent, recording failures instead of
 /// showing them. A "File Error!" box (which needs an empty path, so should never come)
 /// is recorded as error 0 with the box's title as its label.
 LoadedHome loadHomeRecorded(const QString& home, const QString& password = ContentPassword);

@@ -149,7 +149,11 @@ QByteArray contentTablesJson(const ContentTables& tables, const QVector<Recorded
     out.append(QByteArray::number(tables.PartStart1)).append(',');
     out.append(QByteArray::number(tables.PartStart2)).append(',');
     out.append(QByteArray::number(tables.PartStart3)).append(',');
-    out.append(QByteArray::number(tables.PartStart4)).append("],");
+    out.append(QByteArray::number(tables.PartStart4));
+    // Written only for a home with the fifth bank, so the dump of any other home stays as it was.
+    if (tables.hasPart5())
+        out.append(',').append(QByteArray::number(tables.PartStart5));
+    out.append("],");
     writeArray(out, "Questions", tables.Questions);
     out.append(',');
     writeArray(out, "BookletIndex", tables.BookletIndex);

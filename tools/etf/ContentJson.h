@@ -15,6 +15,7 @@ struct RecordedError {
 
 /// The loaded tables and the reported failures as one line of JSON (no line end):
 /// {"PartStart":[..],"Questions":[..],"BookletIndex":[..],"AudioIndex":[..],"Errors":[..]}.
+/// PartStart holds four starts, and a fifth when the home has the fifth bank.
 /// Every slot up to the upper bound is written, the trailing empty one included, with
 /// the record's fields in their declared order.
 QByteArray contentTablesJson(const ContentTables& tables, const QVector<RecordedError>& errors);

@@ -4,6 +4,7 @@
 #include "content/ContentFile.h"
 #include "etf/ContentJson.h"
 #include "core/FileAccess.h"
+#include "sampletest/TestRulesFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ const char UsageText[] =
     "Usage: tarvelo-etf COMMAND [ARGUMENTS] [--password P]\n"
     "\n"
     "Reads and writes the encrypted content files of Tarvelo2 (testQ1.etf to testQ4.etf,\n"
-    "pdfindx.etf, wavindx.etf).\n"
+    "the optional testQ5.etf, pdfindx.etf, wavindx.etf).\n"
     "\n"
     "Commands:\n"
     "  encrypt               bytes on stdin -> content-file text on stdout\n"
@@ -35,7 +36,8 @@ const char UsageText[] =
     "  unpack IN.etf         content file -> the table as UTF-8, one row per line\n"
     "  dump HOME             loads HOME as the program does at start-up (audio included)\n"
     "                        and prints the tables and errors as JSON\n"
-    "  check HOME            lists what a content author should fix in HOME;\n"
+    "  check HOME            lists what a content author should fix in HOME, its\n"
+    "                        test rules file testrules.ini included;\n"
     "                        exits with 0 only when there is nothing\n"
     "\n"
     "Options:\n"
@@ -363,6 +365,37 @@ int dump(Streams& io, const CommandLine& line)
     return ExitOk;
 }
 
+// The faults of the home's testrules.ini, and the rule sets that draw more questions
+// from a Part than the home holds.
+QStringList testRulesProblems(const QString& home, const QString& password)
+{
+    const TestRulesFile rules = TestRulesFile::read(home);
+    QStringList problems = rules.problems;
+    if (rules.ruleSets.isEmpty())
+        return problems;
+    const ContentTables tables = loadHomeRecorded(home, password).tables;
+    for (const TestRules& ruleSet : rules.ruleSets) {
+        for (int part = 1; part <= TestRules::PartCount; ++part) {
+            const int wanted = ruleSet.drawnFrom(part);
+            if (wanted == 0 || tables.partSize(part) >= wanted)
+                continue;
+            if (part == 5 && !tables.hasPart5())
+                problems << QStringLiteral("testrules.ini [%1]: draws %2 questions from Part 5, but the home has no "
+                                           "testQ5.etf")
+                                .arg(ruleSet.key)
+                                .arg(wanted);
+            else
+                problems << QStringLiteral("testrules.ini [%1]: draws %2 questions from Part %3, but the home holds "
+                                           "only %4")
+                                .arg(ruleSet.key)
+                                .arg(wanted)
+                                .arg(part)
+                                .arg(tables.partSize(part));
+        }
+    }
+    return problems;
+}
+
 int check(Streams& io, const CommandLine& line)
 {
     if (line.operands.size() != 1)
@@ -371,7 +404,8 @@ int check(Streams& io, const CommandLine& line)
     if (!QFileInfo(home).isDir())
         return fail(io, line.command, QStringLiteral("%1 is not a folder").arg(home));
 
-    const QStringList problems = checkContentHome(home, line.password);
+    QStringList problems = checkContentHome(home, line.password);
+    problems += testRulesProblems(home, line.password);
     for (const QString& problem : problems)
         writeOut(io, problem + u'\n');
     // Warnings do not fail the check: the program loads these files, only not quite as written.

@@ -37,6 +37,8 @@ constexpr double SlotWidth = 495.0;
 constexpr double SlotHeight = 160.0;
 constexpr double ContentBottom = 795.0;
 constexpr int FirstTextPage = 3;
+// The values pages come last among the text pages, after Part 4.
+constexpr int FirstValuesPage = 24;
 
 struct Paragraph {
     int page = 0;
@@ -109,7 +111,9 @@ QString partOf(int page)
         return QStringLiteral("Part 2 \u2014 Democratic beliefs, rights and liberties");
     if (page <= 18)
         return QStringLiteral("Part 3 \u2014 Government and the law in Australia");
-    return QStringLiteral("Part 4 \u2014 Australia today and its stories");
+    if (page < FirstValuesPage)
+        return QStringLiteral("Part 4 \u2014 Australia today and its stories");
+    return QStringLiteral("Part 5 \u2014 Australian values");
 }
 
 void drawFrame(QPainter& p, int page, const QString& part)
@@ -209,6 +213,8 @@ void drawContents(QPainter& p, const QMap<int, QList<Paragraph>>& pages)
     p.setFont(sans(16, true));
     p.drawText(QRectF(SlotLeft, 90, SlotWidth, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("What is in this booklet"));
     double y = 126;
+    // Rows close up when there are many pages, so the list stays clear of the footer.
+    const double step = std::min(29.0, 614.0 / std::max<qsizetype>(pages.size(), 1));
     for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
         QStringList headings;
         for (const Paragraph& paragraph : it.value())
@@ -219,7 +225,7 @@ void drawContents(QPainter& p, const QMap<int, QList<Paragraph>>& pages)
         p.setFont(font(9.5));
         p.drawText(QRectF(SlotLeft + 40, y, SlotWidth - 40, 28), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                    headings.join(QStringLiteral(" \u00b7 ")));
-        y += 29;
+        y += step;
     }
     p.setFont(font(9.5));
     p.drawText(QRectF(SlotLeft, y + 6, SlotWidth, 60), Qt::TextWordWrap,
@@ -295,6 +301,7 @@ int main(int argc, char** argv)
             {20, {BookletArt::Scene::Harbour, QStringLiteral("The Harbour Bridge and the Opera House")}},
             {22, {BookletArt::Scene::Reef, QStringLiteral("The Great Barrier Reef")}},
             {23, {BookletArt::Scene::Outback, QStringLiteral("Uluru in the evening light")}},
+            {26, {BookletArt::Scene::Bush, QStringLiteral("Neighbours and volunteers look after each other")}},
         };
         for (int page = FirstTextPage; page <= lastTextPage; ++page) {
             writer.newPage();

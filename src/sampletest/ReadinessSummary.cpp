@@ -1,0 +1,39 @@
+#include "sampletest/ReadinessSummary.h"
+
+#include <cmath>
+
+namespace {
+
+// Whole percent: the estimate is not exact enough for more.
+QString percent(double chance)
+{
+    return QStringLiteral("%1 %").arg(int(std::lround(chance * 100)));
+}
+
+} // namespace
+
+QStringList readinessSummaryLines(const ReadinessEstimate::Result& result, const TestRules& rules,
+                                  const ContentTables& tables)
+{
+    if (!result.problem.isEmpty())
+        return {result.problem};
+    QStringList lines;
+    lines << QStringLiteral("Your chance of passing \"%1\": %2.").arg(rules.name, percent(result.passChance));
+    if (rules.mustBeRightCount() > 0) {
+        lines << QStringLiteral("Without the rule that all %1 %2 must be right, it would be %3. You have all of them "
+                                "right in %4 of tests.")
+                     .arg(rules.mustBeRightCount())
+                     .arg(mustBeRightPhrase(rules), percent(result.scoreChance), percent(result.allRightChance));
+    }
+    if (!result.studyFirst.isEmpty()) {
+        lines << QStringLiteral("Study these questions first:");
+        for (const ReadinessEstimate::Suggestion& suggestion : result.studyFirst) {
+            const QuestionRecord& question = tables.Questions.value(suggestion.questionIndex);
+            lines << QStringLiteral("Question %1: %2 (your chance rises by about %3 points)")
+                         .arg(suggestion.questionIndex + 1)
+                         .arg(question.Question)
+                         .arg(suggestion.gain * 100, 0, 'f', 1);
+        }
+    }
+    return lines;
+}
