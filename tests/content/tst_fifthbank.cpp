@@ -2,8 +2,8 @@
 // as it always did; a home with it gets its questions after Part 4, with index rows that
 // follow the questions, and the content checks count it like any other bank.
 
-#include "content/ContentCheck.h"
-#include "content/ContentJson.h"
+#include "etf/ContentCheck.h"
+#include "etf/ContentJson.h"
 #include "content/ContentLoader.h"
 #include "support/ContentFixture.h"
 #include "support/CoreTestMain.h"
