@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 
 using namespace testsupport;
@@ -1177,6 +1179,8 @@ private Q_SLOTS:
     {
         Practice practice;
         practice.tables.Questions[1].Question = QStringLiteral("A very long question. ").repeated(230);
+        const QString longAnswer = QStringLiteral("A long answer & more. ").repeated(20) + QStringLiteral("The end.");
+        practice.tables.Questions[1].Answer1 = longAnswer;
         QCOMPARE(practice.tables.Questions[1].Question.size(), 5060);
         FrmPracQuest* window = practice.open(0, 1);
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -1198,6 +1202,14 @@ private Q_SLOTS:
             QTest::keyClick(label4, Qt::Key_PageDown);
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(QApplication::focusWidget(), label4);
+        // An answer too long for its row: its tool tip gives all of it, as written.
+        auto* option = child<QRadioButton>(window, QStringLiteral("Option1_0"));
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), option->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(option, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Select answer 1\n\n") + longAnswer);
+        QToolTip::hideText();
+        QCOMPARE(QAccessible::queryAccessibleInterface(option)->text(QAccessible::Name), longAnswer);
 
         pressAccessKey(window, Qt::Key_N);
         QTRY_COMPARE(window->Get_index(), std::int16_t(2));
