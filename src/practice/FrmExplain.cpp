@@ -14,8 +14,8 @@ FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(par
 
     // The window opens on its text (the first stop of the Tab order), which an assistive
     // tool reads out and the arrow and page keys scroll.
-    m_explanationArea = new ScrollingText(QStringLiteral("Label1"), ScrollingText::Focus::Always, this);
-    m_explanationArea->setObjectName(QStringLiteral("ExplanationArea"));
+    m_explanationArea = new ScrollingText(QStringLiteral("ExplanationArea"), QStringLiteral("Label1"),
+                                          ScrollingText::Focus::Always, this);
     m_label1 = m_explanationArea->label();
     m_label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

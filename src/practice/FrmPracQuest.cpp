@@ -145,8 +145,8 @@ void FrmPracQuest::buildControls()
     m_lblQuest->setGeometry(324, 92, 300, 30);
 
     // A question longer than its box scrolls instead of being cut off.
-    m_questionArea = new ScrollingText(QStringLiteral("Label4"), ScrollingText::Focus::WhenScrolling, this);
-    m_questionArea->setObjectName(QStringLiteral("QuestionArea"));
+    m_questionArea = new ScrollingText(QStringLiteral("QuestionArea"), QStringLiteral("Label4"),
+                                       ScrollingText::Focus::WhenScrolling, this);
     m_questionArea->setGeometry(324, 128, 460, 102);
     m_label4 = m_questionArea->label();
     m_label4->setToolTip(QStringLiteral("Practice Questions from Citizenship test booklet"));
@@ -335,6 +335,10 @@ void FrmPracQuest::runModal(Show&& show)
         ~Leave() { --depth; }
     } leave{m_modalDepth};
     show();
+    // The keys belong here again once the modal window has gone; a window manager gives
+    // the focus back by itself, a bare X display does not.
+    if (m_modalDepth == 1 && isVisible())
+        activateWindow();
 }
 
 MsgAnswer FrmPracQuest::askModal(const MessageBoxRequest& request)

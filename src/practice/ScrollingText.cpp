@@ -4,9 +4,10 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-ScrollingText::ScrollingText(const QString& labelName, Focus focus, QWidget* parent)
+ScrollingText::ScrollingText(const QString& name, const QString& labelName, Focus focus, QWidget* parent)
     : QScrollArea(parent), m_focus(focus)
 {
+    setObjectName(name);
     m_label = new QLabel(this);
     m_label->setObjectName(labelName);
     // Texts come from content files: never markup (a picture reference in a question

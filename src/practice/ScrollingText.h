@@ -13,7 +13,9 @@ class ScrollingText : public QScrollArea {
 public:
     enum class Focus { WhenScrolling, Always };
 
-    ScrollingText(const QString& labelName, Focus focus, QWidget* parent);
+    /// The names come first: the stylesheet matches the label by them as soon as it is
+    /// measured, which happens here already.
+    ScrollingText(const QString& name, const QString& labelName, Focus focus, QWidget* parent);
 
     QLabel* label() const { return m_label; }
     /// Shows the text as it is written: no markup, no access keys.

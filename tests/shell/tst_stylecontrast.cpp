@@ -106,7 +106,7 @@ private Q_SLOTS:
         const double text = 4.5;
         const double mark = 3.0;
 
-        QTest::newRow("question text") << "#FrmPracQuest #Label4" << c << "#FrmPracQuest #Label4" << bg << text;
+        QTest::newRow("question text") << "#QuestionArea #Label4" << c << "#QuestionArea #Label4" << bg << text;
         QTest::newRow("question number") << "#FrmPracQuest > #LblQuest" << c << PracticeWindow << bg << text;
         QTest::newRow("question number under the mouse")
             << "#FrmPracQuest > #LblQuest[hot=\"true\"]" << c << PracticeWindow << bg << text;
@@ -115,6 +115,7 @@ private Q_SLOTS:
         QTest::newRow("answer option") << Option << c << Option << bg << text;
         QTest::newRow("answer option under the mouse") << Option << c << Option + ":hover" << bg << text;
         QTest::newRow("chosen answer option") << Option << c << Option + ":checked" << bg << text;
+        QTest::newRow("answer option with the focus") << Option << c << Option + ":focus" << bg << text;
         QTest::newRow("button") << PracticeButton << c << PracticeButton << bg << text;
         QTest::newRow("button under the mouse") << PracticeButton << c << PracticeButton + ":hover" << bg << text;
         QTest::newRow("button pressed") << PracticeButton << c << PracticeButton + ":pressed" << bg << text;
@@ -146,12 +147,16 @@ private Q_SLOTS:
             << StrongButton + ":focus" << border << "#FrmPracQuest > #Shape3" << bg << mark;
         QTest::newRow("Answer and Next: focus border against the focus fill")
             << StrongButton + ":focus" << border << StrongButton + ":focus" << bg << mark;
-        QTest::newRow("question text focus") << "#FrmPracQuest #Label4:focus" << border << "#FrmPracQuest #Label4"
+        QTest::newRow("question text focus") << "#QuestionArea #Label4:focus" << border << "#QuestionArea #Label4"
                                              << bg << mark;
         QTest::newRow("question number focus") << "#FrmPracQuest > #LblQuest:focus" << border << PracticeWindow << bg
                                                << mark;
         QTest::newRow("chosen option against the window") << Option + ":checked" << border << PracticeWindow << bg
                                                           << mark;
+        QTest::newRow("option with the focus against the window") << Option + ":focus" << border << PracticeWindow
+                                                                  << bg << mark;
+        QTest::newRow("option with the focus against its fill")
+            << Option + ":focus" << border << Option + ":focus" << bg << mark;
         QTest::newRow("chosen option against an option") << Option + ":checked" << border << Option << bg << mark;
         QTest::newRow("read-aloud focus against the button")
             << "#FrmPracQuest > QToolButton:focus" << border << "#FrmPracQuest > QToolButton" << bg << mark;
