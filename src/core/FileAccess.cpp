@@ -132,3 +132,14 @@ bool isRegularFileOrMissing(const QString& path)
         return errno == ENOENT;
     return S_ISREG(info.st_mode);
 }
+
+bool isReadableRegularFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const Descriptor fd(openForReading(path));
+    if (fd.get() < 0)
+        return false;
+    struct stat info {};
+    return ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
+}

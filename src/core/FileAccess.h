@@ -38,3 +38,8 @@ int errorNumberFor(FileReadStatus status);
 /// True when nothing is at the path or a regular file is: a file may be written there
 /// without the write ending up in a pipe or a device.
 bool isRegularFileOrMissing(const QString& path);
+
+/// True when a regular file stands at the path and this user may read it: what a sound,
+/// a picture or a document must be before the program hands it on. A folder, a named
+/// pipe or a device at the path is not one, and checking never blocks.
+bool isReadableRegularFile(const QString& path);

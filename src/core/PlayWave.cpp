@@ -1,21 +1,15 @@
 #include "core/PlayWave.h"
 
+#include "core/FileAccess.h"
 #include "core/MessageBoxService.h"
 #include "core/RunTimeError.h"
 #include "core/Services.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
 const QString MissingSoundTitle = QStringLiteral("Warning - Sound file not found");
-
-bool isPlayableFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
-}
 
 void warnMissing(const Services& services, const QString& path)
 {
@@ -23,6 +17,11 @@ void warnMissing(const Services& services, const QString& path)
 }
 
 } // namespace
+
+bool isPlayableFile(const QString& path)
+{
+    return isReadableRegularFile(path);
+}
 
 QString missingSoundText(const QString& path)
 {

@@ -17,5 +17,9 @@ void playReadAloud(const Services& services, const QString& path);
 /// a missing file gives a plain warning naming it, and the program goes on.
 void playFeedbackSound(const Services& services, const QString& path);
 
+/// The one rule for "this sound can be played": a regular file the user may read. Every
+/// caller asks this, so a folder or a pipe named like a wave file counts as missing everywhere.
+bool isPlayableFile(const QString& path);
+
 /// The text of the warning about a missing sound file.
 QString missingSoundText(const QString& path);

@@ -1,8 +1,11 @@
 #include "practice/AnswerOption.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 constexpr int Padding = 8;
@@ -12,6 +15,32 @@ constexpr int Gap = 10;
 AnswerOption::AnswerOption(QWidget* parent) : QRadioButton(parent)
 {
     setAttribute(Qt::WA_Hover);
+}
+
+QString AnswerOption::shownText() const
+{
+    // Options carry no access keys: a doubled "&" stands for the character.
+    return QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+bool AnswerOption::isCutOff() const
+{
+    const QRect room = textRect();
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000),
+                                                    Qt::AlignLeft | Qt::TextWordWrap, shownText());
+    return needed.height() > room.height();
+}
+
+bool AnswerOption::event(QEvent* event)
+{
+    // An answer too long for its row is ended with an ellipsis; the tool tip then gives
+    // the whole answer.
+    if (event->type() == QEvent::ToolTip && isCutOff()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           toolTip() + QStringLiteral("\n\n") + shownText(), this);
+        return true;
+    }
+    return QRadioButton::event(event);
 }
 
 QSize AnswerOption::sizeHint() const
@@ -52,11 +81,41 @@ void AnswerOption::paintEvent(QPaintEvent*)
     painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, indicator);
 
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    if (isCutOff())
+        drawCutOffText(painter);
+    else
+        painter.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                         text());
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = textRect().adjusted(-3, 0, 3, 0);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
+}
+
+void AnswerOption::drawCutOffText(QPainter& painter) const
+{
+    const QRect room = textRect();
+    const QString shown = shownText();
+    const QFontMetrics metrics = fontMetrics();
+    QTextLayout layout(shown, font());
+    layout.beginLayout();
+    int y = room.top();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(room.width());
+        const bool lastThatFits = y + 2 * metrics.lineSpacing() > room.bottom() + 1;
+        if (lastThatFits) {
+            const QString rest = shown.mid(line.textStart()).simplified();
+            painter.drawText(QPoint(room.left(), y + metrics.ascent()),
+                             metrics.elidedText(rest, Qt::ElideRight, room.width()));
+            break;
+        }
+        painter.drawText(QPoint(room.left(), y + metrics.ascent()), shown.mid(line.textStart(), line.textLength()));
+        y += metrics.lineSpacing();
+    }
+    layout.endLayout();
 }

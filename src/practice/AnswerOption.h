@@ -3,7 +3,8 @@
 #include <QRadioButton>
 
 /// An answer option whose text wraps onto a second line instead of being cut off, so a
-/// long answer stays readable on a small screen.
+/// long answer stays readable on a small screen. An answer longer still ends with an
+/// ellipsis, and its tool tip shows all of it.
 class AnswerOption : public QRadioButton {
     Q_OBJECT
 public:
@@ -11,11 +12,16 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    /// True when the answer is longer than the row can show.
+    bool isCutOff() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
     QRect textRect() const;
+    QString shownText() const;
+    void drawCutOffText(QPainter& painter) const;
 };

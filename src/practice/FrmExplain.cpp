@@ -1,9 +1,10 @@
 #include "practice/FrmExplain.h"
 
+#include "practice/ScrollingText.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
@@ -11,23 +12,19 @@ FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("FrmExplain"));
     setWindowTitle(QStringLiteral("TarVELO(TM) - Explanation "));
 
-    m_label1 = new QLabel(this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setWordWrap(true);
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The window opens on its text (the first stop of the Tab order), which an assistive
+    // tool reads out and the arrow and page keys scroll.
+    m_explanationArea = new ScrollingText(QStringLiteral("ExplanationArea"), QStringLiteral("Label1"),
+                                          ScrollingText::Focus::Always, this);
+    m_label1 = m_explanationArea->label();
     m_label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("ExplanationArea"));
-    scroll->setWidget(m_label1);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
 
-    m_command1 = new QPushButton(QStringLiteral("Hints"), this);
+    m_command1 = new QPushButton(QStringLiteral("H&ints"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setToolTip(QStringLiteral("Connected to relevant sections in the official study booklet"));
     m_command1->setAccessibleName(QStringLiteral("Hints"));
     m_command1->setAccessibleDescription(m_command1->toolTip());
-    m_cmdExit = new QPushButton(QStringLiteral("Return"), this);
+    m_cmdExit = new QPushButton(QStringLiteral("&Return"), this);
     m_cmdExit->setObjectName(QStringLiteral("CmdExit"));
     m_cmdExit->setToolTip(QStringLiteral("Return to practice question"));
     m_cmdExit->setAccessibleName(QStringLiteral("Return"));
@@ -41,7 +38,7 @@ FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(par
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(24, 22, 24, 18);
     page->setSpacing(16);
-    page->addWidget(scroll, 1);
+    page->addWidget(m_explanationArea, 1);
     page->addLayout(buttons);
 
     connect(m_command1, &QPushButton::clicked, this, &FrmExplain::Command1_Click);
@@ -66,13 +63,12 @@ void FrmExplain::set_index(std::int16_t index)
 void FrmExplain::setExplanation(const QString& explanation, std::int16_t rightFlag, std::int16_t page)
 {
     m_text = composeExplanation(explanation, rightFlag, page);
-    m_label1->setText(m_text);
-    m_label1->setAccessibleName(m_text);
+    m_explanationArea->setText(m_text);
 }
 
 void FrmExplain::showEvent(QShowEvent* event)
 {
-    m_label1->setText(m_text);
+    m_explanationArea->setText(m_text);
     QDialog::showEvent(event);
 }
 

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class ScrollingText;
 
 /// The explanation of an answer, with the booklet page where more is found and a hint
 /// button that opens the booklet there. One window, given its question and text before
@@ -40,7 +41,8 @@ private:
     AppContext m_context;
     QString m_text;
     std::int16_t m_index = 0;
-    QLabel* m_label1 = nullptr;
+    ScrollingText* m_explanationArea = nullptr;
+    QLabel* m_label1 = nullptr; ///< the text, inside m_explanationArea
     QPushButton* m_command1 = nullptr;
     QPushButton* m_cmdExit = nullptr;
 };

@@ -9,14 +9,18 @@
 #include "practice/FrmPracResult.h"
 #include "practice/PracticeAnswers.h"
 #include "practice/PracticeWindowSize.h"
+#include "practice/ScrollingText.h"
 #include "practice/SpeakerIcon.h"
 #include "practice/frmAns.h"
 #include "practice/frmGoto.h"
+#include "session/WindowAccessibility.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -48,6 +52,18 @@ QString withoutAccessKey(QString caption)
     return caption.remove(QLatin1Char('&'));
 }
 
+// Texts from the question banks are shown as written: an "&" is a character, not an
+// access key.
+QString asButtonText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+bool isArrowKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
 } // namespace
 
 FrmPracQuest::FrmPracQuest(const AppContext& context, QWidget* parent)
@@ -57,6 +73,7 @@ FrmPracQuest::FrmPracQuest(const AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("TarVELO(TM) - Practice Question"));
     setAttribute(Qt::WA_DeleteOnClose); // the close box unloads it; the next opening loads afresh
     setMouseTracking(true);
+    windowaccessibility::exposeWindowsAsWindows();
     buildControls();
     resize(BaseWidth, BaseHeight);
 }
@@ -88,22 +105,24 @@ void FrmPracQuest::buildControls()
     m_shape3 = band(QStringLiteral("Shape3"), {0, 462, BaseWidth, 78});
 
     m_lblHeader = new QLabel(QStringLiteral("Practice Question"), this);
+    m_lblHeader->setTextFormat(Qt::PlainText);
     m_lblHeader->setObjectName(QStringLiteral("LblHeader"));
     m_lblHeader->setAlignment(Qt::AlignCenter);
     m_lblHeader->setGeometry(200, 22, 400, 34);
 
     m_lblSubHeader = new QLabel(this);
+    m_lblSubHeader->setTextFormat(Qt::PlainText);
     m_lblSubHeader->setObjectName(QStringLiteral("LblSubHeader"));
     m_lblSubHeader->setAlignment(Qt::AlignCenter);
     m_lblSubHeader->setGeometry(100, 58, 600, 24);
 
-    m_cmdTopic1 = addButton(QStringLiteral("CmdTopic1"), QStringLiteral("Australia and its people"),
+    m_cmdTopic1 = addButton(QStringLiteral("CmdTopic1"), QStringLiteral("A&ustralia and its people"),
                             QStringLiteral("Testable section 1"));
-    m_cmdTopic2 = addButton(QStringLiteral("CmdTopic2"), QStringLiteral("Australia's democratic beliefs"),
+    m_cmdTopic2 = addButton(QStringLiteral("CmdTopic2"), QStringLiteral("Australia's &democratic beliefs"),
                             QStringLiteral("Testable section 2"));
-    m_cmdTopic3 = addButton(QStringLiteral("CmdTopic3"), QStringLiteral("Government and the laws in Australia"),
+    m_cmdTopic3 = addButton(QStringLiteral("CmdTopic3"), QStringLiteral("&Government and the laws in Australia"),
                             QStringLiteral("Testable section 3"));
-    m_cmdNonTest = addButton(QStringLiteral("CmdNonTest"), QStringLiteral("Non-testable Sections"),
+    m_cmdNonTest = addButton(QStringLiteral("CmdNonTest"), QStringLiteral("N&on-testable Sections"),
                              QStringLiteral("Non-testable section - about Australia geography and history"));
     m_cmdTopic1->setGeometry(14, 98, 258, 40);
     m_cmdTopic2->setGeometry(14, 146, 258, 40);
@@ -116,12 +135,12 @@ void FrmPracQuest::buildControls()
     m_lblQuest->setAccessibleDescription(m_lblQuest->toolTip());
     m_lblQuest->setGeometry(324, 92, 300, 30);
 
-    m_label4 = new QLabel(this);
-    m_label4->setObjectName(QStringLiteral("Label4"));
+    // A question longer than its box scrolls instead of being cut off.
+    m_questionArea = new ScrollingText(QStringLiteral("QuestionArea"), QStringLiteral("Label4"),
+                                       ScrollingText::Focus::WhenScrolling, this);
+    m_questionArea->setGeometry(324, 128, 460, 102);
+    m_label4 = m_questionArea->label();
     m_label4->setToolTip(QStringLiteral("Practice Questions from Citizenship test booklet"));
-    m_label4->setWordWrap(true);
-    m_label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label4->setGeometry(324, 128, 460, 102);
 
     m_optionGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
@@ -131,9 +150,15 @@ void FrmPracQuest::buildControls()
         option->setAccessibleDescription(option->toolTip());
         option->setGeometry(324, 238 + 56 * i, 460, 48);
         m_optionGroup->addButton(option, i);
+        option->installEventFilter(this);
         m_option1[std::size_t(i)] = option;
     }
-    connect(m_optionGroup, &QButtonGroup::idClicked, this, &FrmPracQuest::optionChosen);
+    // An option counts however it becomes selected: a click, a key, or an assistive
+    // tool's toggle (which sends no click). Each change is recorded once.
+    connect(m_optionGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            optionChosen(id);
+    });
 
     const QStringList soundTips{QStringLiteral("Play Audio Question"), QStringLiteral("Play first audio answer"),
                                 QStringLiteral("Play second audio answer"), QStringLiteral("Play third audio answer")};
@@ -158,9 +183,9 @@ void FrmPracQuest::buildControls()
                             QStringLiteral("Return to main menu display"));
     m_cmdHints = addButton(QStringLiteral("CmdHints"), QStringLiteral("H&ints"),
                            QStringLiteral("Open and jump to the relevant highlighted sections in the official booklet"));
-    m_cmdCheckAns = addButton(QStringLiteral("CmdCheckAns"), QStringLiteral("Answer"),
+    m_cmdCheckAns = addButton(QStringLiteral("CmdCheckAns"), QStringLiteral("&Answer"),
                               QStringLiteral("Check wether selected answer is correct"));
-    m_cmdResult = addButton(QStringLiteral("CmdResult"), QStringLiteral("Result"),
+    m_cmdResult = addButton(QStringLiteral("CmdResult"), QStringLiteral("Re&sult"),
                             QStringLiteral("Jump to the last question and display result when confirmed"));
     m_cmdExit = addButton(QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit Program"));
     m_cmdNext = addButton(QStringLiteral("CmdNext"), QStringLiteral("&Next >"),
@@ -187,7 +212,7 @@ void FrmPracQuest::buildControls()
     connect(m_cmdExit, &QPushButton::clicked, this, &FrmPracQuest::CmdExit_Click);
 
     // Keyboard order: the options and the answer check first, then moving about.
-    QList<QWidget*> order{m_option1[0], m_option1[1], m_option1[2], m_cmdCheckAns, m_cmdNext, m_cmdPrev,
+    QList<QWidget*> order{m_label4, m_option1[0], m_option1[1], m_option1[2], m_cmdCheckAns, m_cmdNext, m_cmdPrev,
                           m_cmdHints, m_cmdResult, m_cmdSnd[0], m_cmdSnd[1], m_cmdSnd[2], m_cmdSnd[3],
                           m_lblQuest, m_cmdTopic1, m_cmdTopic2, m_cmdTopic3, m_cmdNonTest, m_cmdReturn, m_cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -203,7 +228,7 @@ void FrmPracQuest::registerLayout()
     layout.Add(m_lblHeader, 3, 0, 0, 0, false);
     layout.Add(m_lblSubHeader, 3, 0, 0, 0, false);
     layout.Add(m_lblQuest, 2, 2, 2, 2, false);
-    layout.Add(m_label4, 2, 2, 2, 2, false);
+    layout.Add(m_questionArea, 2, 2, 2, 2, false);
     for (AnswerOption* option : m_option1)
         layout.Add(option, 2, 2, 2, 2, false);
     for (QToolButton* button : m_cmdSnd)
@@ -301,6 +326,10 @@ void FrmPracQuest::runModal(Show&& show)
         ~Leave() { --depth; }
     } leave{m_modalDepth};
     show();
+    // The keys belong here again once the modal window has gone; a window manager gives
+    // the focus back by itself, a bare X display does not.
+    if (m_modalDepth == 1 && isVisible())
+        activateWindow();
 }
 
 MsgAnswer FrmPracQuest::askModal(const MessageBoxRequest& request)
@@ -339,19 +368,18 @@ void FrmPracQuest::ShowQuestion()
     const QuestionRecord& question = m_context.tables.Questions.at(m_curIndex);
     const QString caption = QStringLiteral("Question ") + QString::number(m_curIndex + 1);
     m_lblQuest->setText(caption);
-    m_lblQuest->setAccessibleName(caption);
-    m_label4->setText(question.Question);
-    m_label4->setAccessibleName(question.Question);
+    m_lblQuest->setAccessibleName(caption + QStringLiteral(", jump to another question"));
+    m_questionArea->setText(question.Question);
     m_lblSubHeader->setText(question.PartTitle);
-    m_option1[0]->setText(question.Answer1);
+    m_option1[0]->setText(asButtonText(question.Answer1));
     m_option1[0]->setAccessibleName(question.Answer1);
-    m_option1[1]->setText(question.Answer2);
+    m_option1[1]->setText(asButtonText(question.Answer2));
     m_option1[1]->setAccessibleName(question.Answer2);
     if (question.hasThirdOption()) {
         m_option1[2]->setVisible(true);
         if (!audioButtonsHidden())
             m_cmdSnd[3]->setVisible(true);
-        m_option1[2]->setText(question.Answer3);
+        m_option1[2]->setText(asButtonText(question.Answer3));
         m_option1[2]->setAccessibleName(question.Answer3);
     } else {
         m_option1[2]->setVisible(false);
@@ -367,10 +395,9 @@ void FrmPracQuest::RestoreAnswer()
     const int chosen = answers.at(m_curIndex).Chosen;
     if (chosen >= 0 && chosen <= 2) {
         AnswerOption* option = m_option1[std::size_t(chosen)];
-        if (!option->isChecked()) {
+        // A changed selection counts like the user's pick, through the group's signal.
+        if (!option->isChecked())
             option->setChecked(true);
-            optionChosen(chosen); // a changed selection counts like the user's click
-        }
     }
     refreshPracticeEntry(answers, m_context.tables, m_curIndex);
 }
@@ -389,7 +416,26 @@ void FrmPracQuest::LoadHintPos()
 void FrmPracQuest::optionChosen(int option)
 {
     recordPracticeChoice(m_context.state.PracticeAnswers, m_context.tables, m_curIndex, option);
-    m_cmdNext->setFocus();
+    // Arrow keys walk through the options; sending the focus on would stop the walk at
+    // the second option.
+    if (!m_steppingWithArrows)
+        m_cmdNext->setFocus();
+}
+
+bool FrmPracQuest::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_steppingWithArrows && event->type() == QEvent::KeyPress
+        && isArrowKey(static_cast<QKeyEvent*>(event)->key())) {
+        auto* option = qobject_cast<AnswerOption*>(watched);
+        if (option && std::find(m_option1.begin(), m_option1.end(), option) != m_option1.end()) {
+            // Delivered again with the flag set; this filter lets it through then.
+            m_steppingWithArrows = true;
+            QCoreApplication::sendEvent(option, event);
+            m_steppingWithArrows = false;
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmPracQuest::ClickCmdNext()

@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class ScrollingText;
 
 /// The practice window: one question at a time with its two or three options, the
 /// right/wrong check, read-aloud, booklet hints, the jump to a question and, at the end
@@ -51,6 +52,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -89,6 +91,7 @@ private:
     HintPosition m_hint;
     bool m_loaded = false;
     bool m_applyingSize = false;
+    bool m_steppingWithArrows = false;
     int m_modalDepth = 0; ///< windows opened modally from a handler that is still running
 
     QFrame* m_shape1 = nullptr;
@@ -97,7 +100,8 @@ private:
     QLabel* m_lblHeader = nullptr;
     QLabel* m_lblSubHeader = nullptr;
     ClickableLabel* m_lblQuest = nullptr;
-    QLabel* m_label4 = nullptr;
+    ScrollingText* m_questionArea = nullptr;
+    QLabel* m_label4 = nullptr; ///< the question text, inside m_questionArea
     std::array<AnswerOption*, 3> m_option1{};
     QButtonGroup* m_optionGroup = nullptr;
     QPushButton* m_cmdTopic1 = nullptr;

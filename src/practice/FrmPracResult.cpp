@@ -131,6 +131,7 @@ QLabel* FrmPracResult::addLabel(const QString& name, const QString& caption)
 {
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -25,15 +25,16 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
 
     m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setTextFormat(Qt::PlainText);
     m_label1->setWordWrap(true);
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_command1 = new QPushButton(QStringLiteral("Explain"), this);
+    m_command1 = new QPushButton(QStringLiteral("&Explain"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setToolTip(QStringLiteral("Click here to give a brief explanation of this answer"));
     m_command1->setAccessibleName(QStringLiteral("Explain"));
     m_command1->setAccessibleDescription(m_command1->toolTip());
-    m_cmdBack = new QPushButton(QStringLiteral("Back"), this);
+    m_cmdBack = new QPushButton(QStringLiteral("&Back"), this);
     m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
     m_cmdBack->setToolTip(QStringLiteral("Return to Practice Question"));
     m_cmdBack->setAccessibleName(QStringLiteral("Back"));
@@ -92,17 +93,20 @@ void frmAns::setVerdict(const QString& text)
     m_label1->setProperty("right", m_rightFlag == 1);
 }
 
+void frmAns::showEvent(QShowEvent* event)
+{
+    m_soundDue = true;
+    QDialog::showEvent(event);
+}
+
 bool frmAns::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !m_soundPath.isEmpty()) {
-        // A missing sound is reported once; coming back to the front after that warning
-        // must not bring it up again.
-        if (FsoFileExists(m_soundPath)) {
-            playFeedbackSound(m_context.services, m_soundPath);
-        } else if (!m_missingSoundReported) {
-            m_missingSoundReported = true;
-            playFeedbackSound(m_context.services, m_soundPath);
-        }
+    // The sound belongs to the showing, not to each activation: a warning box about the
+    // sound file, or any other window, would otherwise bring it (and the warning) back
+    // every time this window returns to the front.
+    if (event->type() == QEvent::WindowActivate && m_soundDue && !m_soundPath.isEmpty()) {
+        m_soundDue = false;
+        playFeedbackSound(m_context.services, m_soundPath);
     }
     return QDialog::event(event);
 }

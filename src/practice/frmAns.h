@@ -28,6 +28,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Command1_Click();
@@ -38,7 +39,7 @@ private:
     std::int16_t m_page = 0;
     QString m_soundPath;
     int m_questionIndex = 0;
-    bool m_missingSoundReported = false;
+    bool m_soundDue = false; ///< the sound of this showing has not been played yet
     QLabel* m_picture1 = nullptr;
     QLabel* m_label1 = nullptr;
     QPushButton* m_command1 = nullptr;

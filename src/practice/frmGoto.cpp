@@ -15,7 +15,7 @@ frmGoto::frmGoto(const AppContext& context, FrmPracQuest& practice)
     setObjectName(QStringLiteral("frmGoto"));
     setWindowTitle(QStringLiteral("TarVELO(TM) - Jump Question"));
 
-    auto* label1 = new QLabel(QStringLiteral("Jump to question:"), this);
+    auto* label1 = new QLabel(QStringLiteral("&Jump to question:"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
@@ -24,9 +24,12 @@ frmGoto::frmGoto(const AppContext& context, FrmPracQuest& practice)
     m_text1->setText(QString::number(m_practice.Get_index() + 1));
     m_text1->selectAll();
     label1->setBuddy(m_text1);
-    m_command1 = new QPushButton(QStringLiteral("Return"), this);
+    m_command1 = new QPushButton(QStringLiteral("&Return"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setAccessibleName(QStringLiteral("Return"));
+    m_command1->setToolTip(QStringLiteral("Jump to the question with this number"));
+    m_command1->setAccessibleDescription(m_command1->toolTip());
+    m_text1->setToolTip(QStringLiteral("Type the number of the question to jump to"));
     m_command1->setAutoDefault(false);
 
     auto* row = new QHBoxLayout;

@@ -38,8 +38,12 @@ public:
 
         const QList<MsgAnswer> answers = answersFor(request.buttons);
         QList<QAbstractButton*> buttons;
-        for (MsgAnswer answer : answers)
-            buttons.append(box.addButton(standardButton(answer)));
+        for (MsgAnswer answer : answers) {
+            QPushButton* button = box.addButton(standardButton(answer));
+            // Every answer has its access key, whatever the platform's own captions.
+            button->setText(captionFor(answer));
+            buttons.append(button);
+        }
         const MsgAnswer preferred = request.defaultButton.value_or(answers.first());
         const int preferredIndex = std::max<qsizetype>(0, answers.indexOf(preferred));
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons[preferredIndex]));
@@ -61,6 +65,20 @@ private:
                 return gentle;
         }
         return answers.last();
+    }
+
+    static QString captionFor(MsgAnswer answer)
+    {
+        switch (answer) {
+        case MsgAnswer::Ok: return QStringLiteral("&OK");
+        case MsgAnswer::Cancel: return QStringLiteral("&Cancel");
+        case MsgAnswer::Yes: return QStringLiteral("&Yes");
+        case MsgAnswer::No: return QStringLiteral("&No");
+        case MsgAnswer::Abort: return QStringLiteral("&Abort");
+        case MsgAnswer::Retry: return QStringLiteral("&Retry");
+        case MsgAnswer::Ignore: return QStringLiteral("&Ignore");
+        }
+        return QStringLiteral("&OK");
     }
 
     static QMessageBox::Icon iconFor(MsgIcon icon)

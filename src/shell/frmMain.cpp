@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "core/ErrorTrap.h"
+#include "session/WindowAccessibility.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -32,6 +33,7 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("TarVELO (TM) - Selection Menu"));
+    windowaccessibility::exposeWindowsAsWindows();
     auto* shape1 = decoration(QStringLiteral("Shape1"), QFrame::NoFrame, this);
     shape1->setFixedHeight(14);
     auto* shape2 = decoration(QStringLiteral("Shape2"), QFrame::NoFrame, this);

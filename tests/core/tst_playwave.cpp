@@ -3,9 +3,12 @@
 #include "core/Services.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeServices.h"
+#include "support/Fifo.h"
+#include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace testsupport;
 
@@ -131,6 +134,50 @@ private Q_SLOTS:
         QVERIFY(fakes.messageBoxes->answered().first().request.text.contains(
             QDir::toNativeSeparators(m_home.filePath(QStringLiteral("Audio/chord.wav")))));
         QCOMPARE(fakes.sound->played.size(), 1);
+    }
+    // Only a regular file the user may read is playable, for the read-aloud buttons and
+    // the feedback sounds alike: anything else standing at a wave file's path counts as
+    // missing, is named once per request, and nothing is handed to the sound output.
+    void onlyAReadableRegularFileIsPlayable_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder named like the wave file") << "folder";
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("file the user may not read") << "unreadable";
+    }
+
+    void onlyAReadableRegularFileIsPlayable()
+    {
+        QFETCH(QString, kind);
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("Audio/chord.wav"));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("Audio"))));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            if (!makeFifo(path))
+                QSKIP("this file system holds no named pipes");
+        } else {
+            home.write(QStringLiteral("Audio/chord.wav"), "RIFF");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
+        ScopedFilePermissionsApply permissionsApply;
+        if (kind == QLatin1String("unreadable") && !permissionsApply.applies())
+            QSKIP("file permissions cannot be made to count here");
+
+        bool playable = true;
+        QVERIFY(finishesWithoutBlocking(path, [&] { playable = isPlayableFile(path); }));
+        QVERIFY(!playable);
+
+        FakeServices fakes;
+        QCOMPARE(playWaveError(fakes.services(), path), std::optional<int>(ErrorNumber::FileNotFound));
+        fakes.messageBoxes->expect(MissingTitle, MsgAnswer::Ok);
+        playReadAloud(fakes.services(), path);
+        fakes.messageBoxes->expect(MissingTitle, MsgAnswer::Ok);
+        playFeedbackSound(fakes.services(), path);
+        QCOMPARE(fakes.messageBoxes->answered().size(), 2);
+        QVERIFY(fakes.sound->played.isEmpty());
+        QVERIFY(isPlayableFile(m_question));
     }
 };
 

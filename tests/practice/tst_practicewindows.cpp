@@ -10,13 +10,22 @@
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QImage>
+#include <QKeySequence>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 
 using namespace testsupport;
@@ -88,6 +97,97 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+int g_keysThatDidNothing = 0;
+
+/// Presses Alt + `key` in a window as a user would, once it is the active window.
+void pressAccessKey(QWidget* window, Qt::Key key)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The offscreen platform gives the front back to no one when a dialog closes; a
+    // window manager would.
+    if (QApplication::activeWindow() != window)
+        window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && focused->window() == window ? focused : window, key, Qt::AltModifier);
+}
+
+/// Presses an access key that must close the dialog. A key that does nothing would leave
+/// it open for ever: it is then hidden and counted, so the test fails instead of hanging.
+void leaveWithAccessKey(QWidget* dialog, Qt::Key key)
+{
+    QPointer<QWidget> guard = dialog;
+    pressAccessKey(dialog, key);
+    if (!QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000)) {
+        ++g_keysThatDidNothing;
+        guard->hide();
+    }
+}
+
+/// What a screen reader or voice control does: runs an action of the widget's
+/// accessible interface.
+void doAccessibleAction(QWidget* widget, const QString& action)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY2(actions, qPrintable(widget->objectName()));
+    QVERIFY2(actions->actionNames().contains(action) || action == QAccessibleActionInterface::pressAction(),
+             qPrintable(actions->actionNames().join(QLatin1Char(','))));
+    actions->doAction(action);
+}
+
+/// Problems a keyboard or screen-reader user meets in one window: a window not exposed
+/// as a window or dialog, a focus stop without an accessible name, a button without an
+/// access key, two controls on the same access key.
+QStringList accessProblems(QWidget* window)
+{
+    QStringList problems;
+    const QAccessible::Role role = QAccessible::queryAccessibleInterface(window)->role();
+    if (role != QAccessible::Window && role != QAccessible::Dialog)
+        problems << QStringLiteral("%1: role %2").arg(window->objectName()).arg(int(role));
+
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled())
+            continue;
+        if (QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
+            problems << QStringLiteral("%1: focus stop %2 (%3) has no name")
+                            .arg(window->objectName(), w->objectName(), QLatin1String(w->metaObject()->className()));
+    }
+
+    QHash<int, QString> keys;
+    auto claim = [&](QWidget* control, const QString& caption) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (key.isEmpty())
+            return false;
+        const int combined = key[0].toCombined();
+        if (keys.contains(combined))
+            problems << QStringLiteral("%1: %2 and %3 share %4")
+                            .arg(window->objectName(), keys.value(combined), control->objectName(), key.toString());
+        keys.insert(combined, control->objectName());
+        return true;
+    };
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(window) && !claim(button, button->text()))
+            problems << QStringLiteral("%1: button %2 (\"%3\") has no access key")
+                            .arg(window->objectName(), button->objectName(), button->text());
+    }
+    for (QAbstractButton* other : window->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(other) && other->isVisibleTo(window))
+            claim(other, other->text());
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->buddy() && label->isVisibleTo(window) && label->textFormat() != Qt::PlainText)
+            claim(label, label->text());
+    }
+    return problems;
+}
+
+QWidget* focusedIn(QWidget* window)
+{
+    return window->focusWidget();
 }
 
 /// A home with three questions in each Part (twelve in all), the feedback pictures and
@@ -204,6 +304,8 @@ private Q_SLOTS:
     void cleanup()
     {
         QCOMPARE(g_modalWatchdogFired, 0);
+        const int keysThatDidNothing = std::exchange(g_keysThatDidNothing, 0);
+        QCOMPARE(keysThatDidNothing, 0);
         verifyNoWindowsLeft();
     }
 
@@ -212,17 +314,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("topic 1") << "CmdTopic1" << "Australia and its people" << "Testable section 1";
-        QTest::newRow("topic 2") << "CmdTopic2" << "Australia's democratic beliefs" << "Testable section 2";
-        QTest::newRow("topic 3") << "CmdTopic3" << "Government and the laws in Australia" << "Testable section 3";
-        QTest::newRow("non-testable") << "CmdNonTest" << "Non-testable Sections"
+        QTest::newRow("topic 1") << "CmdTopic1" << "A&ustralia and its people" << "Testable section 1";
+        QTest::newRow("topic 2") << "CmdTopic2" << "Australia's &democratic beliefs" << "Testable section 2";
+        QTest::newRow("topic 3") << "CmdTopic3" << "&Government and the laws in Australia" << "Testable section 3";
+        QTest::newRow("non-testable") << "CmdNonTest" << "N&on-testable Sections"
                                       << "Non-testable section - about Australia geography and history";
-        QTest::newRow("answer") << "CmdCheckAns" << "Answer" << "Check wether selected answer is correct";
+        QTest::newRow("answer") << "CmdCheckAns" << "&Answer" << "Check wether selected answer is correct";
         QTest::newRow("hints") << "CmdHints" << "H&ints"
                                << "Open and jump to the relevant highlighted sections in the official booklet";
         QTest::newRow("prev") << "CmdPrev" << "< &Prev" << "Previous question and multiple choice answers";
         QTest::newRow("next") << "CmdNext" << "&Next >" << "Next question and multiple choice answers";
-        QTest::newRow("result") << "CmdResult" << "Result"
+        QTest::newRow("result") << "CmdResult" << "Re&sult"
                                 << "Jump to the last question and display result when confirmed";
         QTest::newRow("return") << "CmdReturn" << "&Return Menu" << "Return to main menu display";
         QTest::newRow("exit") << "CmdExit" << "E&xit" << "Exit Program";
@@ -852,6 +954,267 @@ private Q_SLOTS:
         practice.app->showExplanation(nullptr, 4, explanation, rightFlag, 7);
         QVERIFY(released);
         QCOMPARE(shown, text);
+    }
+
+    // However an option becomes selected, it is the answer that counts, is checked and
+    // stays selected: an assistive tool's Toggle sends no click.
+    void aChoiceCountsHoweverTheOptionIsSelected_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("screen reader Toggle") << "toggle";
+        QTest::newRow("screen reader Press") << "press";
+        QTest::newRow("mouse") << "mouse";
+        QTest::newRow("arrow keys from the first option") << "arrows";
+        QTest::newRow("Space on the option") << "space";
+    }
+
+    void aChoiceCountsHoweverTheOptionIsSelected()
+    {
+        QFETCH(QString, how);
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1); // question 1: the third option is right
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // Shown for the first time: the first option counts, once.
+        QCOMPARE(practice.checkedOption(), 0);
+        QCOMPARE(practice.entry(0).Chosen, std::int16_t(0));
+        QCOMPARE(practice.entry(0).Part, std::int16_t(1));
+
+        auto* third = child<QRadioButton>(window, QStringLiteral("Option1_2"));
+        if (how == QLatin1String("toggle")) {
+            doAccessibleAction(third, QAccessibleActionInterface::toggleAction());
+        } else if (how == QLatin1String("press")) {
+            doAccessibleAction(third, QAccessibleActionInterface::pressAction());
+        } else if (how == QLatin1String("mouse")) {
+            QTest::mouseClick(third, Qt::LeftButton);
+        } else if (how == QLatin1String("arrows")) {
+            child<QWidget>(window, QStringLiteral("Option1_0"))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(practice.entry(0).Chosen, std::int16_t(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        } else {
+            third->setFocus();
+            QTest::keyClick(third, Qt::Key_Space);
+        }
+        QTRY_COMPARE(practice.entry(0).Chosen, std::int16_t(2));
+        QCOMPARE(practice.entry(0).Correct, std::int16_t(1));
+        QCOMPARE(practice.checkedOption(), 2);
+
+        // Coming back to the front shows the stored answer: the one just chosen.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activate);
+        QCOMPARE(practice.checkedOption(), 2);
+
+        // Alt+A checks it: right, and the window moves on.
+        QString verdict;
+        whenShown<frmAns>([&](frmAns* feedback) {
+            verdict = labelText(feedback, QStringLiteral("Label1"));
+            leaveWithAccessKey(feedback, Qt::Key_B);
+        });
+        pressAccessKey(window, Qt::Key_A);
+        QTRY_COMPARE(verdict, QStringLiteral("Answer is CORRECT!"));
+        QTRY_COMPARE(window->Get_index(), std::int16_t(1));
+        window->hide();
+    }
+
+    // Whatever stands at the sound's path, the feedback window plays (or names) it once per
+    // showing; coming back to the front after a warning box does not start it again, so Back
+    // is always reachable.
+    void theFeedbackSoundComesOncePerShowing_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder named chord.wav") << true;
+        QTest::newRow("the wave file") << false;
+    }
+
+    void theFeedbackSoundComesOncePerShowing()
+    {
+        QFETCH(bool, folder);
+        Practice practice;
+        const QString chord = practice.home.filePath(QStringLiteral("Audio/chord.wav"));
+        if (folder) {
+            QVERIFY(QFile::remove(chord));
+            QVERIFY(QDir().mkpath(chord));
+            practice.fakes.messageBoxes->expect(QStringLiteral("Warning - Sound file not found"), MsgAnswer::Ok);
+        }
+        FrmPracQuest* window = practice.open(0, 1); // the first option, selected on showing, is wrong
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        bool backReached = false;
+        whenShown<frmAns>([&](frmAns* feedback) {
+            for (int again = 0; again < 3; ++again) {
+                QEvent activate(QEvent::WindowActivate);
+                QApplication::sendEvent(feedback, &activate);
+            }
+            leaveWithAccessKey(feedback, Qt::Key_B);
+            backReached = true;
+        });
+        pressAccessKey(window, Qt::Key_A);
+        QTRY_VERIFY(backReached);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(practice.fakes.messageBoxes->answered().size(), folder ? 1 : 0);
+        QCOMPARE(practice.fakes.sound->played, folder ? QStringList() : QStringList{chord});
+        QCOMPARE(window->Get_index(), std::int16_t(0));
+        window->hide();
+    }
+
+    // Every window of the practice: exposed as a window or dialog, every focus stop named,
+    // every button with an access key of its own.
+    void everyWindowIsReachableByKeysAndNames()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(accessProblems(window), QStringList());
+
+        QStringList problems;
+        whenShown<frmAns>([&](frmAns* feedback) {
+            problems << accessProblems(feedback);
+            whenShown<FrmExplain>([&](FrmExplain* explain) {
+                problems << accessProblems(explain);
+                leaveWithAccessKey(explain, Qt::Key_R);
+            });
+            leaveWithAccessKey(feedback, Qt::Key_E);
+        });
+        pressAccessKey(window, Qt::Key_A);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        whenShown<frmGoto>([&](frmGoto* jump) {
+            problems << accessProblems(jump);
+            jump->close();
+        });
+        QTest::keyClick(child<QWidget>(window, QStringLiteral("LblQuest")), Qt::Key_Return);
+
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        whenShown<FrmPracResult>([&](FrmPracResult* result) {
+            problems << accessProblems(result);
+            leaveWithAccessKey(result, Qt::Key_R);
+        });
+        pressAccessKey(window, Qt::Key_S);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(problems, QStringList());
+        window->hide();
+    }
+
+    // The explanation opens on its text, which the keys then scroll.
+    void theExplanationOpensOnItsText()
+    {
+        Practice practice;
+        const QString longText = QStringLiteral("The explanation goes on. ").repeated(300);
+        QWidget* focused = nullptr;
+        QString focusedName;
+        int scrolledTo = 0;
+        whenShown<FrmExplain>([&](FrmExplain* explain) {
+            QVERIFY(QTest::qWaitForWindowActive(explain));
+            focused = focusedIn(explain);
+            if (!focused) {
+                explain->reject();
+                return;
+            }
+            focusedName = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+            QTest::keyClick(focused, Qt::Key_PageDown);
+            scrolledTo = child<QScrollArea>(explain, QStringLiteral("ExplanationArea"))->verticalScrollBar()->value();
+            leaveWithAccessKey(explain, Qt::Key_R);
+        });
+        practice.app->showExplanation(nullptr, 0, longText, 1, 7);
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("Label1"));
+        QVERIFY(focusedName.startsWith(QStringLiteral("Your answer was CORRECT! The explanation goes on.")));
+        QVERIFY(scrolledTo > 0);
+    }
+
+    // "Question n" acts for assistive tools as a button whose Press opens the jump window.
+    void theQuestionLabelIsAButtonForAssistiveTools()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 3);
+        QWidget* label = child<QWidget>(window, QStringLiteral("LblQuest"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        const QString name = iface->text(QAccessible::Name);
+        QVERIFY2(name.contains(QStringLiteral("Question 3")) && name.contains(QStringLiteral("jump")), qPrintable(name));
+        QString offered;
+        whenShown<frmGoto>([&](frmGoto* jump) {
+            offered = child<QLineEdit>(jump, QStringLiteral("Text1"))->text();
+            jump->close();
+        });
+        doAccessibleAction(label, QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(offered, QStringLiteral("3"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        window->hide();
+    }
+
+    // Texts from the banks are shown as they are written: markup is not read and "&" is
+    // a character, not an access key.
+    void textsFromTheBanksShowAsWritten()
+    {
+        Practice practice;
+        QImage big(400, 400, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        const QString picture = practice.home.filePath(QStringLiteral("big.png"));
+        QVERIFY(big.save(picture));
+        const QString question = QStringLiteral("<img src=\"file://%1\"> Who are the first Australians?").arg(picture);
+        const QString answer = QStringLiteral("Aboriginal & Torres Strait Islander peoples");
+        practice.tables.Questions[0].Question = question;
+        practice.tables.Questions[0].Answer2 = answer;
+        practice.tables.Questions[0].PartTitle = QStringLiteral("<b>Part</b> 1");
+        FrmPracQuest* window = practice.open(0, 1);
+        auto* label4 = child<QLabel>(window, QStringLiteral("Label4"));
+        QCOMPARE(label4->text(), question);
+        // The picture is not loaded: the text needs no room for it.
+        QVERIFY2(label4->heightForWidth(460) < 200, qPrintable(QString::number(label4->heightForWidth(460))));
+        auto* subHeader = child<QLabel>(window, QStringLiteral("LblSubHeader"));
+        QVERIFY(subHeader->sizeHint().width() > QFontMetrics(subHeader->font()).horizontalAdvance(QStringLiteral("Part 1")) + 10);
+
+        auto* option = child<QRadioButton>(window, QStringLiteral("Option1_1"));
+        QCOMPARE(QKeySequence::mnemonic(option->text()), QKeySequence());
+        QCOMPARE(QAccessible::queryAccessibleInterface(option)->text(QAccessible::Name), answer);
+        // Alt+Space picks nothing.
+        QTest::keyClick(window, Qt::Key_Space, Qt::AltModifier);
+        QCOMPARE(practice.checkedOption(), 0);
+        window->hide();
+    }
+
+    // A question far longer than its box can be read to its end: Tab reaches it and the
+    // keys scroll it. A question that fits adds no stop to the Tab order.
+    void aLongQuestionCanBeReadToItsEnd()
+    {
+        Practice practice;
+        practice.tables.Questions[1].Question = QStringLiteral("A very long question. ").repeated(230);
+        const QString longAnswer = QStringLiteral("A long answer & more. ").repeated(20) + QStringLiteral("The end.");
+        practice.tables.Questions[1].Answer1 = longAnswer;
+        QCOMPARE(practice.tables.Questions[1].Question.size(), 5060);
+        FrmPracQuest* window = practice.open(0, 1);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* label4 = child<QLabel>(window, QStringLiteral("Label4"));
+        QVERIFY(!(label4->focusPolicy() & Qt::TabFocus));
+        const QRect questionBox = label4->parentWidget()->parentWidget()->geometry();
+
+        pressAccessKey(window, Qt::Key_N);
+        QTRY_COMPARE(window->Get_index(), std::int16_t(1));
+        QVERIFY(label4->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(label4->parentWidget()->parentWidget()->geometry(), questionBox);
+        // From the Exit button, the last stop, Tab goes round to the question first.
+        child<QWidget>(window, QStringLiteral("CmdExit"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), label4);
+        auto* bar = child<QScrollArea>(window, QStringLiteral("QuestionArea"))->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        for (int page = 0; page < 200 && bar->value() < bar->maximum(); ++page)
+            QTest::keyClick(label4, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(QApplication::focusWidget(), label4);
+        // An answer too long for its row: its tool tip gives all of it, as written.
+        auto* option = child<QRadioButton>(window, QStringLiteral("Option1_0"));
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), option->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(option, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Select answer 1\n\n") + longAnswer);
+        QToolTip::hideText();
+        QCOMPARE(QAccessible::queryAccessibleInterface(option)->text(QAccessible::Name), longAnswer);
+
+        pressAccessKey(window, Qt::Key_N);
+        QTRY_COMPARE(window->Get_index(), std::int16_t(2));
+        QVERIFY(!(label4->focusPolicy() & Qt::TabFocus));
+        window->hide();
     }
 };
 

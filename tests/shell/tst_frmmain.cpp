@@ -4,6 +4,7 @@
 #include "support/WindowFixture.h"
 #include "support/TestMain.h"
 
+#include <QAccessible>
 #include <QPushButton>
 
 using namespace testsupport;
@@ -40,6 +41,18 @@ private Q_SLOTS:
         QCOMPARE(m_fx->fakes.messageBoxes->pendingCount(), 0);
         delete m_fx;
         verifyNoWindowsLeft();
+    }
+
+    // Assistive tools announce the menu as a window, not as a nameless panel.
+    void theMenuIsExposedAsAWindow()
+    {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m_menu);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("TarVELO (TM) - Selection Menu"));
+        // Its buttons keep the roles Qt gives them.
+        QCOMPARE(QAccessible::queryAccessibleInterface(button(QStringLiteral("CmdPractice")))->role(),
+                 QAccessible::Button);
     }
 
     void buttonsCarryTheirCaptionsAndTooltips_data()

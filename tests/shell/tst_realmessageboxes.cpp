@@ -1,8 +1,13 @@
+#include "shell/ProgramStyle.h"
 #include "shell/RealServices.h"
 #include "support/TestMain.h"
 
+#include <QDialog>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -41,6 +46,43 @@ MsgAnswer showAndPress(MessageBoxService& boxes, const MessageBoxRequest& reques
         for (QAbstractButton* button : box->buttons())
             seen.buttons << box->standardButton(button);
         QTest::keyClick(box, Qt::Key(key));
+    });
+    return boxes.ask(request);
+}
+
+/// What a box's buttons looked like, measured while it was open.
+struct ButtonLook {
+    QList<int> heights;
+    QList<int> widths;
+    QStringList captions;
+    int fontPixels = 0;
+    QString textColour;
+};
+
+/// Shows `request` over whatever window is active; once the box is open, measures its
+/// buttons and presses `key` with `modifiers`. A key that leaves the box open is
+/// followed by Escape, so the test fails instead of hanging.
+MsgAnswer showMeasureAndPress(MessageBoxService& boxes, const MessageBoxRequest& request, int key,
+                              Qt::KeyboardModifiers modifiers, ButtonLook& look, bool& keyClosedIt)
+{
+    keyClosedIt = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        for (QAbstractButton* button : box->buttons()) {
+            look.heights << button->height();
+            look.widths << button->width();
+            look.captions << button->text();
+            look.fontPixels = QFontInfo(button->font()).pixelSize();
+            look.textColour = button->palette().color(QPalette::ButtonText).name();
+        }
+        QPointer<QMessageBox> open = box;
+        QTest::keyClick(box, Qt::Key(key), modifiers);
+        keyClosedIt = QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
+        if (!keyClosedIt && open)
+            QTest::keyClick(open, Qt::Key_Escape);
     });
     return boxes.ask(request);
 }
@@ -137,6 +179,89 @@ private Q_SLOTS:
         std::sort(seen.buttons.begin(), seen.buttons.end());
         QCOMPARE(seen.buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Abort, QMessageBox::Retry,
                                                                     QMessageBox::Ignore}));
+    }
+    // Every button of every box has an access key of its own, which answers the box.
+    void everyButtonHasAnAccessKey_data()
+    {
+        QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<MsgAnswer>("expected");
+        QTest::newRow("OK") << MsgButtons::Ok << int(Qt::Key_O) << MsgAnswer::Ok;
+        QTest::newRow("OK and Cancel: Cancel") << MsgButtons::OkCancel << int(Qt::Key_C) << MsgAnswer::Cancel;
+        QTest::newRow("OK and Cancel: OK") << MsgButtons::OkCancel << int(Qt::Key_O) << MsgAnswer::Ok;
+        QTest::newRow("Yes, No and Cancel: Cancel") << MsgButtons::YesNoCancel << int(Qt::Key_C) << MsgAnswer::Cancel;
+        QTest::newRow("Yes and No: No") << MsgButtons::YesNo << int(Qt::Key_N) << MsgAnswer::No;
+        QTest::newRow("error dialog: Retry") << MsgButtons::AbortRetryIgnore << int(Qt::Key_R) << MsgAnswer::Retry;
+        QTest::newRow("error dialog: Ignore") << MsgButtons::AbortRetryIgnore << int(Qt::Key_I) << MsgAnswer::Ignore;
+    }
+
+    void everyButtonHasAnAccessKey()
+    {
+        QFETCH(MsgButtons, buttons);
+        QFETCH(int, key);
+        QFETCH(MsgAnswer, expected);
+        const Services services = makeRealServices();
+        ButtonLook look;
+        bool keyClosedIt = false;
+        const MsgAnswer answer = showMeasureAndPress(*services.messageBoxes,
+                                                     {QStringLiteral("text"), QStringLiteral("Title"), buttons,
+                                                      MsgIcon::Exclamation, std::nullopt},
+                                                     key, Qt::AltModifier, look, keyClosedIt);
+        QVERIFY(!look.captions.isEmpty());
+        QSet<int> keys;
+        for (const QString& caption : look.captions) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(caption));
+            keys.insert(mnemonic[0].toCombined());
+        }
+        QCOMPARE(keys.size(), look.captions.size());
+        QVERIFY(keyClosedIt);
+        QCOMPARE(answer, expected);
+    }
+
+    // The boxes take the program's look, and one button size, whatever window they stand
+    // over: window rules that reach into a box standing over that window must not change it.
+    void boxesLookTheSameOverEveryWindow()
+    {
+        const QString sheet = programStyleSheet();
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+        struct Restore {
+            ~Restore() { qApp->setStyleSheet(QString()); }
+        } restore;
+
+        QList<ButtonLook> looks;
+        QStringList parents;
+        const QStringList names{QStringLiteral("frmMain"), QStringLiteral("FrmSampletest"), QStringLiteral("frmAns"),
+                                QStringLiteral("frmAbout")};
+        for (const QString& name : names) {
+            std::unique_ptr<QWidget> parent(name.startsWith(QLatin1String("frmA")) ? new QDialog : new QWidget);
+            parent->setObjectName(name);
+            parent->resize(400, 300);
+            parent->show();
+            parent->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(parent.get()));
+            const Services services = makeRealServices();
+            ButtonLook look;
+            bool keyClosedIt = false;
+            showMeasureAndPress(*services.messageBoxes,
+                                {QStringLiteral("Are sure you want to Exit NOW?"), QStringLiteral("Exit"),
+                                 MsgButtons::YesNoCancel, MsgIcon::Question, std::nullopt},
+                                Qt::Key_Escape, Qt::NoModifier, look, keyClosedIt);
+            QVERIFY(keyClosedIt);
+            QCOMPARE(look.heights.size(), 3);
+            looks << look;
+            parents << name;
+            parent->hide();
+        }
+        for (int i = 1; i < looks.size(); ++i) {
+            const QString over = parents.at(i) + QStringLiteral(" against ") + parents.first();
+            QVERIFY2(looks.at(i).heights == looks.first().heights, qPrintable(over));
+            QVERIFY2(looks.at(i).widths == looks.first().widths, qPrintable(over));
+            QVERIFY2(looks.at(i).fontPixels == looks.first().fontPixels, qPrintable(over));
+            QVERIFY2(looks.at(i).textColour == looks.first().textColour, qPrintable(over));
+        }
+        qInfo("message box buttons: %d px high over every window", looks.first().heights.first());
     }
 };
 

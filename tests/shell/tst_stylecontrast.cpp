@@ -1,0 +1,195 @@
+#include "shell/ProgramStyle.h"
+#include "support/TestMain.h"
+
+#include <QColor>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+using namespace testsupport;
+
+namespace {
+
+/// The declarations of the program's stylesheet, by selector: the last rule that names a
+/// selector and sets a property wins, as in the sheet itself for rules of one selector.
+class StyleRules {
+public:
+    explicit StyleRules(QString sheet)
+    {
+        sheet.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                        QRegularExpression::DotMatchesEverythingOption));
+        const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
+        for (auto match = rule.globalMatch(sheet); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            const QStringList selectors = m.captured(1).split(QLatin1Char(','));
+            const QStringList declarations = m.captured(2).split(QLatin1Char(';'));
+            for (const QString& selector : selectors) {
+                for (const QString& declaration : declarations) {
+                    const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+                    if (colon < 0)
+                        continue;
+                    m_values[{normalised(selector), declaration.left(colon).trimmed()}] =
+                        declaration.mid(colon + 1).trimmed();
+                }
+            }
+        }
+    }
+
+    /// The colour a selector gives a property; "border" and "border-color" are read from
+    /// either form.
+    std::optional<QColor> colour(const QString& selector, const QString& property) const
+    {
+        QStringList properties{property};
+        if (property == QLatin1String("border"))
+            properties = {QStringLiteral("border-color"), QStringLiteral("border")};
+        for (const QString& name : properties) {
+            const auto found = m_values.constFind({normalised(selector), name});
+            if (found == m_values.cend())
+                continue;
+            const QRegularExpressionMatch hex =
+                QRegularExpression(QStringLiteral("#[0-9a-fA-F]{6}\\b|\\bwhite\\b")).match(*found);
+            if (hex.hasMatch())
+                return QColor(hex.captured());
+        }
+        return std::nullopt;
+    }
+
+private:
+    static QString normalised(const QString& selector) { return selector.simplified(); }
+
+    QHash<QPair<QString, QString>, QString> m_values;
+};
+
+double relativeLuminance(const QColor& colour)
+{
+    auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+/// The contrast ratio of WCAG 2.1, from 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const QString PracticeWindow = QStringLiteral("QWidget#FrmPracQuest");
+const QString PracticeButton = QStringLiteral("#FrmPracQuest > QPushButton");
+const QString Option = QStringLiteral("#FrmPracQuest > AnswerOption");
+const QString StrongButton = QStringLiteral("#FrmPracQuest > #CmdCheckAns");
+const QString DialogButton = QStringLiteral("#frmAns QPushButton");
+const QString BoxButton = QStringLiteral("QMessageBox#messageBox QPushButton");
+
+} // namespace
+
+class TestStyleContrast : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Text needs 4.5:1 against what is behind it, focus and state marks 3:1 against the
+    // colours next to them (WCAG 2.1 AA, 1.4.3 and 1.4.11).
+    void coloursOfThePracticeWindowsAndBoxesContrast_data()
+    {
+        QTest::addColumn<QString>("foreground");
+        QTest::addColumn<QString>("foregroundProperty");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<QString>("backgroundProperty");
+        QTest::addColumn<double>("minimum");
+        const QString c = QStringLiteral("color");
+        const QString bg = QStringLiteral("background");
+        const QString border = QStringLiteral("border");
+        const double text = 4.5;
+        const double mark = 3.0;
+
+        QTest::newRow("question text") << "#QuestionArea #Label4" << c << "#QuestionArea #Label4" << bg << text;
+        QTest::newRow("question number") << "#FrmPracQuest > #LblQuest" << c << PracticeWindow << bg << text;
+        QTest::newRow("question number under the mouse")
+            << "#FrmPracQuest > #LblQuest[hot=\"true\"]" << c << PracticeWindow << bg << text;
+        QTest::newRow("part title") << "#FrmPracQuest > #LblSubHeader" << c << PracticeWindow << bg << text;
+        QTest::newRow("heading") << "#FrmPracQuest > #LblHeader" << c << PracticeWindow << bg << text;
+        QTest::newRow("answer option") << Option << c << Option << bg << text;
+        QTest::newRow("answer option under the mouse") << Option << c << Option + ":hover" << bg << text;
+        QTest::newRow("chosen answer option") << Option << c << Option + ":checked" << bg << text;
+        QTest::newRow("answer option with the focus") << Option << c << Option + ":focus" << bg << text;
+        QTest::newRow("button") << PracticeButton << c << PracticeButton << bg << text;
+        QTest::newRow("button under the mouse") << PracticeButton << c << PracticeButton + ":hover" << bg << text;
+        QTest::newRow("button pressed") << PracticeButton << c << PracticeButton + ":pressed" << bg << text;
+        QTest::newRow("Answer and Next") << StrongButton << c << StrongButton << bg << text;
+        QTest::newRow("Answer and Next under the mouse") << StrongButton << c << StrongButton + ":hover" << bg << text;
+        QTest::newRow("Answer and Next with the focus")
+            << StrongButton + ":focus" << c << StrongButton + ":focus" << bg << text;
+        QTest::newRow("right verdict") << "#frmAns #Label1[right=\"true\"]" << c << "QDialog#frmAns" << bg << text;
+        QTest::newRow("wrong verdict") << "#frmAns #Label1" << c << "QDialog#frmAns" << bg << text;
+        QTest::newRow("explanation") << "#FrmExplain #Label1" << c << "#FrmExplain #Label1" << bg << text;
+        QTest::newRow("jump prompt") << "#frmGoto #Label1" << c << "QDialog#frmGoto" << bg << text;
+        QTest::newRow("jump number") << "#frmGoto QLineEdit" << c << "#frmGoto QLineEdit" << bg << text;
+        QTest::newRow("result heading") << "#FrmPracResult #Label4" << c << "QDialog#FrmPracResult" << bg << text;
+        QTest::newRow("result column heads") << "#FrmPracResult #Label2" << c << "QDialog#FrmPracResult" << bg << text;
+        QTest::newRow("result saved") << "#FrmPracResult #Lblsave" << c << "QDialog#FrmPracResult" << bg << text;
+        QTest::newRow("result not saved")
+            << "#FrmPracResult #Lblsave[failed=\"true\"]" << c << "QDialog#FrmPracResult" << bg << text;
+        QTest::newRow("message box text") << "QMessageBox#messageBox QLabel" << c << "QMessageBox#messageBox" << bg
+                                          << text;
+        QTest::newRow("message box button") << BoxButton << c << BoxButton << bg << text;
+        QTest::newRow("message box button under the mouse") << BoxButton << c << BoxButton + ":hover" << bg << text;
+
+        QTest::newRow("focus ring against the button") << DialogButton + ":focus" << border << DialogButton << bg << mark;
+        QTest::newRow("focus ring against the window") << DialogButton + ":focus" << border << "QDialog#frmAns" << bg
+                                                       << mark;
+        QTest::newRow("Answer and Next: focus fill against the usual fill")
+            << StrongButton + ":focus" << bg << StrongButton << bg << mark;
+        QTest::newRow("Answer and Next: focus border against the button bar")
+            << StrongButton + ":focus" << border << "#FrmPracQuest > #Shape3" << bg << mark;
+        QTest::newRow("Answer and Next: focus border against the focus fill")
+            << StrongButton + ":focus" << border << StrongButton + ":focus" << bg << mark;
+        QTest::newRow("question text focus") << "#QuestionArea #Label4:focus" << border << "#QuestionArea #Label4"
+                                             << bg << mark;
+        QTest::newRow("question number focus") << "#FrmPracQuest > #LblQuest:focus" << border << PracticeWindow << bg
+                                               << mark;
+        QTest::newRow("chosen option against the window") << Option + ":checked" << border << PracticeWindow << bg
+                                                          << mark;
+        QTest::newRow("option with the focus against the window") << Option + ":focus" << border << PracticeWindow
+                                                                  << bg << mark;
+        QTest::newRow("option with the focus against its fill")
+            << Option + ":focus" << border << Option + ":focus" << bg << mark;
+        QTest::newRow("chosen option against an option") << Option + ":checked" << border << Option << bg << mark;
+        QTest::newRow("read-aloud focus against the button")
+            << "#FrmPracQuest > QToolButton:focus" << border << "#FrmPracQuest > QToolButton" << bg << mark;
+        QTest::newRow("read-aloud focus against the window")
+            << "#FrmPracQuest > QToolButton:focus" << border << PracticeWindow << bg << mark;
+        QTest::newRow("explanation focus") << "#FrmExplain #Label1:focus" << border << "#FrmExplain #Label1" << bg
+                                           << mark;
+        QTest::newRow("message box focus against the button") << BoxButton + ":focus" << border << BoxButton << bg
+                                                              << mark;
+        QTest::newRow("message box focus against the box") << BoxButton + ":focus" << border
+                                                           << "QMessageBox#messageBox" << bg << mark;
+    }
+
+    void coloursOfThePracticeWindowsAndBoxesContrast()
+    {
+        QFETCH(QString, foreground);
+        QFETCH(QString, foregroundProperty);
+        QFETCH(QString, background);
+        QFETCH(QString, backgroundProperty);
+        QFETCH(double, minimum);
+        const StyleRules rules(programStyleSheet());
+        const std::optional<QColor> front = rules.colour(foreground, foregroundProperty);
+        const std::optional<QColor> back = rules.colour(background, backgroundProperty);
+        QVERIFY2(front, qPrintable(foreground + QLatin1Char(' ') + foregroundProperty));
+        QVERIFY2(back, qPrintable(background + QLatin1Char(' ') + backgroundProperty));
+        const double ratio = contrastRatio(*front, *back);
+        QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3:1, needs %4:1")
+                                                  .arg(front->name(), back->name())
+                                                  .arg(ratio, 0, 'f', 2)
+                                                  .arg(minimum)));
+        qInfo("%s on %s: %.2f:1", qPrintable(front->name()), qPrintable(back->name()), ratio);
+    }
+};
+
+TARVELO_TEST_MAIN(TestStyleContrast)
+#include "tst_stylecontrast.moc"
