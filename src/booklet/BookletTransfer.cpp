@@ -151,14 +151,15 @@ void BookletTransfer::onMetaData()
     if (!m_reply)
         return;
     heard();
-    const QVariant redirect = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (redirect.isValid())
-        return; // an answer on the way to the file, not the file
-    if (!statusIsSuccess()) {
-        // An error page is no booklet: keep none of its bytes.
-        m_badStatus = true;
+    // A redirect is an answer on the way to the file, not the file; its headers come
+    // before the network layer has named the new address, so the status tells.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid() || (status >= 300 && status < 400))
         return;
-    }
+    // An error page is no booklet: keep none of its bytes.
+    m_badStatus = !statusIsSuccess();
+    if (m_badStatus)
+        return;
     m_type = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     // A compressed answer announces its packed size; the file is the unpacked one.
     const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
