@@ -295,11 +295,13 @@ int main(int argc, char** argv)
     const qint64 largeSize = 190LL * 1000 * 1000;
     const QString largeName = QStringLiteral("large.pdf");
     qint64 peakGrowthKb = -1;
+    qint64 residentBeforeKb = -1;
     BookletTransfer::Outcome largeOutcome = BookletTransfer::Outcome::Stopped;
     if (writeLargePdf(served.filePath(largeName), largeSize)) {
         const QUrl largeUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(largeName));
         QFile::remove(target);
         const qint64 before = residentKb();
+        residentBeforeKb = before;
         qint64 peak = before;
         BookletTransfer transfer;
         QEventLoop loop;
@@ -327,8 +329,9 @@ int main(int argc, char** argv)
     std::printf("  ratio:    %.2f of curl's throughput (%.2f up to the last byte written, before the flush to disk"
                 " that curl does not do)\n",
                 ownRate / curlRate, median(theirs) / median(ownLastByte));
-    std::printf("booklet download of a %lld MB PDF on loopback: resident memory grew by at most %.1f MB (%s)\n",
-                largeSize / 1000000, peakGrowthKb / 1024.0,
+    std::printf("booklet download of a %lld MB PDF on loopback: resident memory %.1f MB before, grew by at most"
+                " %.1f MB while it streamed (%s)\n",
+                largeSize / 1000000, residentBeforeKb / 1024.0, peakGrowthKb / 1024.0,
                 largeOutcome == BookletTransfer::Outcome::Completed ? "completed" : "did not complete");
     return 0;
 }
