@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStandardPaths>
@@ -137,6 +138,52 @@ OwnTiming ownDownload(QNetworkAccessManager& manager, const QUrl& url, const QSt
     return timing;
 }
 
+/// The process's resident memory now, in kilobytes (from /proc).
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+/// Writes a PDF of about `size` bytes (one page and a long filler stream) without
+/// holding it in memory.
+bool writeLargePdf(const QString& path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray head = "%PDF-1.4\n";
+    QList<qint64> offsets;
+    const auto object = [&](const QByteArray& text) {
+        offsets.append(file.pos() + head.size());
+        head += QByteArray::number(offsets.size()) + " 0 obj\n" + text + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
+    const qint64 filler = size - 1000;
+    offsets.append(head.size());
+    head += "4 0 obj\n<< /Length " + QByteArray::number(filler) + " >>\nstream\n";
+    file.write(head);
+    const QByteArray block(1 << 20, 'x');
+    for (qint64 left = filler; left > 0; left -= block.size())
+        file.write(block.constData(), std::min<qint64>(left, block.size()));
+    file.write("\nendstream\nendobj\n");
+    const qint64 table = file.pos();
+    QByteArray tail = "xref\n0 5\n0000000000 65535 f \n";
+    for (const qint64 offset : offsets)
+        tail += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    tail += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    file.write(tail);
+    return file.flush();
+}
+
 /// One download with curl, as curl itself times it (without starting the process).
 double curlDownload(const QString& curl, const QUrl& url, const QString& target, qint64 size)
 {
@@ -244,6 +291,32 @@ int main(int argc, char** argv)
         ownLastByte.push_back(a.lastByte);
         theirs.push_back(b);
     }
+    // Memory while a large booklet streams to the disk: the body must never be held whole.
+    const qint64 largeSize = 190LL * 1000 * 1000;
+    const QString largeName = QStringLiteral("large.pdf");
+    qint64 peakGrowthKb = -1;
+    qint64 residentBeforeKb = -1;
+    BookletTransfer::Outcome largeOutcome = BookletTransfer::Outcome::Stopped;
+    if (writeLargePdf(served.filePath(largeName), largeSize)) {
+        const QUrl largeUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(largeName));
+        QFile::remove(target);
+        const qint64 before = residentKb();
+        residentBeforeKb = before;
+        qint64 peak = before;
+        BookletTransfer transfer;
+        QEventLoop loop;
+        QObject::connect(&transfer, &BookletTransfer::finished, &loop, [&](BookletTransfer::Outcome o) {
+            largeOutcome = o;
+            loop.quit();
+        });
+        QObject::connect(&transfer, &BookletTransfer::chunkWritten, &loop,
+                         [&](qint64, qint64) { peak = std::max(peak, residentKb()); });
+        if (transfer.start(&manager, largeUrl, target))
+            loop.exec();
+        peak = std::max(peak, residentKb());
+        peakGrowthKb = peak - before;
+        QFile::remove(served.filePath(largeName));
+    }
     server.terminate();
     server.waitForFinished(5000);
     const double mb = size / 1e6;
@@ -256,5 +329,9 @@ int main(int argc, char** argv)
     std::printf("  ratio:    %.2f of curl's throughput (%.2f up to the last byte written, before the flush to disk"
                 " that curl does not do)\n",
                 ownRate / curlRate, median(theirs) / median(ownLastByte));
+    std::printf("booklet download of a %lld MB PDF on loopback: resident memory %.1f MB before, grew by at most"
+                " %.1f MB while it streamed (%s)\n",
+                largeSize / 1000000, residentBeforeKb / 1024.0, peakGrowthKb / 1024.0,
+                largeOutcome == BookletTransfer::Outcome::Completed ? "completed" : "did not complete");
     return 0;
 }

@@ -62,6 +62,20 @@ void reportUnreadable(const AppContext& context, const QString& path)
         BookletFile::removeDamaged(path);
 }
 
+/// A booklet locked with a password cannot be shown, and downloading the official one is
+/// the way out; it is deleted only when the user agrees.
+void reportPasswordProtected(const AppContext& context, const QString& path)
+{
+    const MsgAnswer answer = context.services.messageBoxes->ask(
+        {joinLines({QStringLiteral("The official study guide cannot be opened: it is protected by a password."), path,
+                    QStringLiteral("The official booklet has no password. Click YES to delete this file; the next hint "
+                                   "then offers to download the official booklet.")}),
+         QStringLiteral("Warning - Official Study guide is protected by a password!"), MsgButtons::YesNo,
+         MsgIcon::Exclamation, std::nullopt});
+    if (answer == MsgAnswer::Yes)
+        BookletFile::removeDamaged(path);
+}
+
 void reportNotAFile(const AppContext& context, const QString& path)
 {
     context.services.messageBoxes->tell(
@@ -99,10 +113,18 @@ void ShowBookletHint(const AppContext& context, QWidget* caller, frmPDF& viewer,
         viewer.setHintPara(path, hint.page, hint.left, hint.top, hint.width, hint.height);
         const QSize screen = context.services.screen->screenSize();
         viewer.resize(viewer.width(), int(screen.height() * 0.9));
-        if (viewer.load() == frmPDF::LoadResult::Unreadable) {
+        switch (viewer.load()) {
+        case frmPDF::LoadResult::Unreadable:
             viewer.hide();
             reportUnreadable(context, path);
             return;
+        case frmPDF::LoadResult::PasswordProtected:
+            viewer.hide();
+            reportPasswordProtected(context, path);
+            return;
+        case frmPDF::LoadResult::Shown:
+        case frmPDF::LoadResult::NoDocument:
+            break;
         }
         // Over a modal window (the explanation window is one) a modeless viewer would take
         // no clicks until that window closed; it becomes modal itself there instead.
@@ -170,6 +192,8 @@ void BookletViewers::showHint(QWidget* caller, const HintPosition& hint)
     if (!viewer) {
         m_viewers.push_back({caller, std::make_unique<frmPDF>(m_context)});
         viewer = m_viewers.back().viewer.get();
+        if (m_openTimeLimitMs >= 0)
+            viewer->setOpenTimeLimit(m_openTimeLimitMs);
     }
     ShowBookletHint(m_context, caller, *viewer, hint);
 }

@@ -36,6 +36,8 @@ public:
     /// The viewer that belongs to `caller`, or null when it has none (yet).
     frmPDF* viewerFor(const QWidget* caller) const;
     frmPDF* testViewer() const { return m_testViewer.get(); }
+    /// How long the viewers made from now on may take to open a booklet.
+    void setOpenTimeLimit(int ms) { m_openTimeLimitMs = ms; }
 
 private:
     struct Entry {
@@ -49,4 +51,5 @@ private:
     AppContext m_context;
     std::vector<Entry> m_viewers;
     std::unique_ptr<frmPDF> m_testViewer;
+    int m_openTimeLimitMs = -1; ///< below 0: the viewer's own limit
 };

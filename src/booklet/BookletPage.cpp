@@ -4,13 +4,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 
-namespace {
-
-// Space around the page, so its edge is seen against the background.
-constexpr int Margin = 8;
-
-} // namespace
-
 BookletPage::BookletPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BookletPage"));
@@ -37,13 +30,19 @@ void BookletPage::setMark(const QRectF& points)
     update();
 }
 
-QSize BookletPage::sizeFor(const QSize& available, double zoom) const
+QSizeF BookletPage::pagePoints() const
 {
     QSizeF page(595, 842);
     if (m_document && m_pageIndex >= 0 && m_pageIndex < m_document->pageCount())
         page = m_document->pagePointSize(m_pageIndex);
     if (page.isEmpty())
         page = QSizeF(595, 842);
+    return page;
+}
+
+QSize BookletPage::sizeFor(const QSize& available, double zoom) const
+{
+    const QSizeF page = pagePoints();
     const QSizeF room(std::max(1, available.width() - 2 * Margin), std::max(1, available.height() - 2 * Margin));
     const QSizeF fitted = page.scaled(room, Qt::KeepAspectRatio) * zoom;
     return QSize(int(fitted.width()) + 2 * Margin, int(fitted.height()) + 2 * Margin);
@@ -53,9 +52,10 @@ QRect BookletPage::pageRect() const
 {
     if (!m_document || m_pageIndex < 0 || m_pageIndex >= m_document->pageCount())
         return {};
-    const QSizeF page = m_document->pagePointSize(m_pageIndex);
     const QSizeF room(std::max(1, width() - 2 * Margin), std::max(1, height() - 2 * Margin));
-    const QSize fitted = page.scaled(room, Qt::KeepAspectRatio).toSize();
+    // A page far wider than high (or the other way) still takes at least a pixel each way,
+    // so it is shown as the sliver it is rather than as no page at all.
+    const QSize fitted = pagePoints().scaled(room, Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
@@ -64,7 +64,7 @@ QRect BookletPage::markInWidget() const
     const QRect page = pageRect();
     if (page.isEmpty() || m_mark.isEmpty())
         return {};
-    const QSizeF points = m_document->pagePointSize(m_pageIndex);
+    const QSizeF points = pagePoints();
     const double scale = page.width() / points.width();
     return QRectF(page.left() + m_mark.left() * scale, page.top() + m_mark.top() * scale, m_mark.width() * scale,
                   m_mark.height() * scale)
@@ -93,14 +93,15 @@ void BookletPage::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), QColor(0x5a, 0x62, 0x6e));
     renderIfNeeded();
     const QRect page = pageRect();
-    if (page.isEmpty() || m_image.isNull()) {
+    if (page.isEmpty()) {
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
         return;
     }
     painter.fillRect(page.translated(3, 3), QColor(0, 0, 0, 70));
     painter.fillRect(page, Qt::white);
-    painter.drawImage(page, m_image);
+    if (!m_image.isNull())
+        painter.drawImage(page, m_image);
 
     const QRect mark = markInWidget();
     if (!mark.isEmpty()) {

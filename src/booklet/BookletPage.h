@@ -12,6 +12,9 @@ class QPdfDocument;
 class BookletPage : public QWidget {
     Q_OBJECT
 public:
+    /// Space around the page, so its edge is seen against the background.
+    static constexpr int Margin = 8;
+
     explicit BookletPage(QWidget* parent = nullptr);
 
     /// Shows `pageIndex` (counted from 0) of `document`; null or an index out of range
@@ -30,6 +33,8 @@ public:
     const QImage& renderedPage() const { return m_image; }
     int pageIndex() const { return m_pageIndex; }
 
+    /// The page's size in PDF points (an A4 page when none is shown or it has no size).
+    QSizeF pagePoints() const;
     /// The size the page takes at `zoom` times the size that fits into `available`.
     QSize sizeFor(const QSize& available, double zoom) const;
 

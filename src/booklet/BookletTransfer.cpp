@@ -1,19 +1,37 @@
 #include "booklet/BookletTransfer.h"
 
+#include "booklet/BookletFileWriter.h"
+#include "booklet/BookletOpenCheck.h"
+#include "core/Services.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QTimer>
 
 namespace {
 
-// Far more than any publisher's server needs; a loop of redirects fails long before.
-constexpr int MaximumRedirects = 10;
+const QByteArray PdfSignature = "%PDF-";
+// What the network layer may hold back before the transfer has read it.
+constexpr qint64 ReadBufferSize = 1024 * 1024;
+
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + 512 * 1024) / (1024 * 1024));
+}
 
 } // namespace
 
-BookletTransfer::BookletTransfer(QObject* parent) : QObject(parent) {}
+BookletTransfer::BookletTransfer(QObject* parent)
+    : QObject(parent), m_openTimeLimitMs(BookletOpenCheck::DefaultTimeLimitMs)
+{
+}
 
 BookletTransfer::~BookletTransfer()
 {
@@ -22,7 +40,13 @@ BookletTransfer::~BookletTransfer()
         m_reply->abort();
         m_reply->deleteLater();
     }
-    // The QSaveFile destructor drops the temporary file of an unfinished transfer.
+    // The writer's destructor drops the temporary file of an unfinished transfer.
+}
+
+void BookletTransfer::setSilenceWatch(TimerService* timers, int seconds)
+{
+    m_timers = timers;
+    m_silenceSeconds = seconds;
 }
 
 bool BookletTransfer::start(QNetworkAccessManager* manager, const QUrl& url, const QString& targetPath)
@@ -30,19 +54,22 @@ bool BookletTransfer::start(QNetworkAccessManager* manager, const QUrl& url, con
     stop();
     m_received = 0;
     m_expected = -1;
+    m_head.clear();
+    m_type.clear();
+    m_problem.clear();
     m_writeFailed = false;
     m_badStatus = false;
+    m_redirects = 0;
+    m_silentSeconds = 0;
 
-    auto file = std::make_unique<QSaveFile>(targetPath);
+    auto writer = std::make_unique<BookletFileWriter>(targetPath);
     // Never write into the booklet itself: without its temporary file there is no transfer.
-    file->setDirectWriteFallback(false);
-    if (!file->open(QIODevice::WriteOnly))
+    if (!writer->open())
         return false;
-    m_file = std::move(file);
+    m_writer = std::move(writer);
     ++m_generation;
 
-    const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-    if (!manager || !web) {
+    if (!manager || !isWebAddress(url)) {
         // Report the failure the way a refused connection is reported: after start() returned.
         const quint64 generation = m_generation;
         QMetaObject::invokeMethod(
@@ -55,35 +82,45 @@ bool BookletTransfer::start(QNetworkAccessManager* manager, const QUrl& url, con
         return true;
     }
 
+    // A server that never answers, or stops in the middle, must not keep the user waiting
+    // for ever: a tick a second counts the silence.
+    if (m_timers) {
+        m_ticker = m_timers->createTicker([this] { onSecond(); });
+        m_ticker->start(1000);
+    } else {
+        if (!m_timer) {
+            m_timer = new QTimer(this);
+            m_timer->setInterval(1000);
+            connect(m_timer, &QTimer::timeout, this, &BookletTransfer::onSecond);
+        }
+        m_timer->start();
+    }
+
     // A direct connection: the booklet is fetched from the server, never through a proxy.
     manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is looked at before it is followed: web addresses only, and only a few.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaximumRedirects);
-    // The bytes on the wire are the bytes of the file, so the progress and the announced
-    // size speak of the same thing.
-    request.setRawHeader("Accept-Encoding", "identity");
+    // No Accept-Encoding of our own: the network layer then asks for compression itself
+    // and decodes a compressed answer, so the file holds the booklet, never its packing.
     request.setRawHeader("Cache-Control", "no-cache");
 
     m_reply = manager->get(request);
+    m_reply->setReadBufferSize(ReadBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &BookletTransfer::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &BookletTransfer::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &BookletTransfer::onFinished);
+    connect(m_reply, &QNetworkReply::redirected, this, &BookletTransfer::onRedirected);
     return true;
 }
 
 void BookletTransfer::stop()
 {
-    if (!m_file)
+    if (!m_writer)
         return;
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-        m_reply = nullptr;
-    }
     end(Outcome::Stopped);
 }
 
@@ -96,41 +133,78 @@ bool BookletTransfer::statusIsSuccess() const
     return code >= 200 && code < 300;
 }
 
+void BookletTransfer::onRedirected(const QUrl& url)
+{
+    if (!m_reply)
+        return;
+    heard();
+    ++m_redirects;
+    if (!isWebAddress(url) || m_redirects > MaximumRedirects) {
+        end(Outcome::ConnectionError);
+        return;
+    }
+    Q_EMIT m_reply->redirectAllowed();
+}
+
 void BookletTransfer::onMetaData()
 {
     if (!m_reply)
         return;
-    const QVariant redirect = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (redirect.isValid())
-        return; // an answer on the way to the file, not the file
-    if (!statusIsSuccess()) {
-        // An error page is no booklet: keep none of its bytes.
-        m_badStatus = true;
+    heard();
+    // A redirect is an answer on the way to the file, not the file; its headers come
+    // before the network layer has named the new address, so the status tells.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid() || (status >= 300 && status < 400))
         return;
-    }
+    // An error page is no booklet: keep none of its bytes.
+    m_badStatus = !statusIsSuccess();
+    if (m_badStatus)
+        return;
+    m_type = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    // A compressed answer announces its packed size; the file is the unpacked one.
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return;
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     bool known = false;
     const qint64 bytes = length.toLongLong(&known);
-    if (known && bytes >= 0 && bytes != m_expected) {
-        m_expected = bytes;
-        Q_EMIT sizeKnown(bytes);
+    if (!known || bytes < 0 || bytes == m_expected)
+        return;
+    if (bytes > LargestBooklet) {
+        refuse(QStringLiteral("The server offered a file of %1 MB, far larger than the booklet.").arg(megabytes(bytes)));
+        return;
     }
+    m_expected = bytes;
+    Q_EMIT sizeKnown(bytes);
 }
 
 void BookletTransfer::onReadyRead()
 {
-    if (!m_reply || !m_file)
+    if (!m_reply || !m_writer)
         return;
-    if (m_badStatus || m_writeFailed || !statusIsSuccess()) {
+    heard();
+    if (m_badStatus || !statusIsSuccess()) {
         m_reply->readAll(); // discard
         return;
     }
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
-    if (m_file->write(chunk) != chunk.size()) {
-        m_writeFailed = true;
-        m_reply->abort();
+    if (m_head.size() < PdfSignature.size()) {
+        m_head += chunk.left(PdfSignature.size() - m_head.size());
+        // Stop at once when the first bytes already show that this is no PDF.
+        if (!PdfSignature.startsWith(m_head.left(PdfSignature.size()))) {
+            refuse(checkBody());
+            return;
+        }
+    }
+    if (m_received + chunk.size() > LargestBooklet) {
+        refuse(QStringLiteral("The server sent more than %1 MB, far more than the booklet.")
+                   .arg(megabytes(LargestBooklet)));
+        return;
+    }
+    if (!m_writer->write(chunk.constData(), chunk.size())) {
+        end(m_writer->failure() == BookletFileWriter::Failure::DiskFull ? Outcome::DiskFull : Outcome::CannotWrite);
         return;
     }
     m_received += chunk.size();
@@ -144,37 +218,94 @@ void BookletTransfer::onFinished()
     // Whatever is still buffered belongs to the file.
     if (m_reply->bytesAvailable() > 0)
         onReadyRead();
+    if (!m_reply)
+        return; // the last bytes ended the transfer
     const bool badStatus = m_badStatus || !statusIsSuccess();
     const QNetworkReply::NetworkError error = m_reply->error();
     m_reply->disconnect(this);
     m_reply->deleteLater();
     m_reply = nullptr;
 
-    if (m_writeFailed) {
-        end(Outcome::CannotWrite);
-        return;
-    }
     // A cut-off body is a failure even where the network layer did not call it one.
     const bool shortBody = m_expected >= 0 && m_received != m_expected;
     if (badStatus || error != QNetworkReply::NoError || shortBody) {
         end(Outcome::ConnectionError);
         return;
     }
-    if (!m_file->commit()) {
-        m_file.reset();
-        Q_EMIT finished(Outcome::CannotWrite);
+    if (!m_writer->finish()) {
+        end(m_writer->failure() == BookletFileWriter::Failure::DiskFull ? Outcome::DiskFull : Outcome::CannotWrite);
         return;
     }
-    m_file.reset();
+    const QString problem = checkBody();
+    if (!problem.isEmpty()) {
+        m_problem = problem;
+        end(Outcome::NotABooklet);
+        return;
+    }
+    if (!m_writer->commit()) {
+        end(m_writer->failure() == BookletFileWriter::Failure::DiskFull ? Outcome::DiskFull : Outcome::CannotWrite);
+        return;
+    }
+    stopWatch();
+    m_writer.reset();
     Q_EMIT finished(Outcome::Completed);
+}
+
+QString BookletTransfer::checkBody() const
+{
+    if (m_received == 0 && m_head.isEmpty())
+        return QStringLiteral("The server sent an empty file instead of the booklet.");
+    if (!m_head.startsWith(PdfSignature)) {
+        const QByteArray start = m_head.trimmed().toLower();
+        if (m_type.toLower().contains("html") || start.startsWith('<'))
+            return QStringLiteral("The server sent a web page instead of the booklet.");
+        return QStringLiteral("The server sent a file that is not a PDF document.");
+    }
+    switch (BookletOpenCheck::check(m_writer->temporaryPath(), m_openTimeLimitMs)) {
+    case BookletOpenCheck::Result::Opens:
+        return QString();
+    case BookletOpenCheck::Result::PasswordProtected:
+        return QStringLiteral("The server sent a PDF document that is locked with a password.");
+    case BookletOpenCheck::Result::Damaged:
+    case BookletOpenCheck::Result::TooSlow:
+        break;
+    }
+    return QStringLiteral("The server sent a PDF document that is damaged and cannot be opened.");
+}
+
+void BookletTransfer::onSecond()
+{
+    if (!m_reply || !m_writer)
+        return;
+    if (++m_silentSeconds >= m_silenceSeconds)
+        end(Outcome::TimedOut);
+}
+
+void BookletTransfer::refuse(const QString& problem)
+{
+    m_problem = problem;
+    end(Outcome::NotABooklet);
+}
+
+void BookletTransfer::stopWatch()
+{
+    m_ticker.reset();
+    if (m_timer)
+        m_timer->stop();
 }
 
 void BookletTransfer::end(Outcome outcome)
 {
     // Once per transfer: a failure queued for later is void after a stop.
-    if (!m_file)
+    if (!m_writer)
         return;
-    m_file->cancelWriting();
-    m_file.reset(); // removes the temporary file
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    stopWatch();
+    m_writer.reset(); // removes the temporary file
     Q_EMIT finished(outcome);
 }

@@ -7,16 +7,20 @@
 
 #include <memory>
 
+class BookletFileWriter;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+class QTimer;
+class Ticker;
+class TimerService;
 
 /// Fetches the booklet over HTTP into its place in the home folder.
 ///
 /// The bytes go, chunk by chunk as the network delivers them, into a temporary file beside
-/// the booklet; only a transfer that reached its end with a success status and every byte
-/// the server announced is moved into the booklet's place. A stopped or failed transfer
-/// leaves no partial file and never touches a booklet that is already there.
+/// the booklet, so memory stays flat however large the answer. Only a transfer that
+/// reached its end with a success status, every byte the server announced, and a body
+/// that is a PDF the viewer can open, is moved into the booklet's place. A stopped or
+/// failed transfer leaves no partial file and never touches a booklet that is already there.
 ///
 /// The transfer runs on the caller's event loop, so the window that shows it stays
 /// responsive without a loop of its own.
@@ -26,13 +30,29 @@ public:
     enum class Outcome {
         Completed,       ///< the whole file is in place
         Stopped,         ///< stop() was called; nothing was kept
-        CannotWrite,     ///< the target could not be written (folder, permissions, full disk)
+        CannotWrite,     ///< the target could not be written (folder, permissions)
         ConnectionError, ///< no connection, an error status, a redirect loop, or a cut-off body
+        DiskFull,        ///< the disk ran out of space on the way
+        TimedOut,        ///< the server went silent for longer than the silence limit
+        NotABooklet,     ///< what came back is no booklet; problem() says what it was
     };
     Q_ENUM(Outcome)
 
+    /// No real booklet comes near this; anything larger is not the booklet.
+    static constexpr qint64 LargestBooklet = 200LL * 1024 * 1024;
+    /// How long the server may stay silent before the transfer gives up.
+    static constexpr int DefaultSilenceSeconds = 30;
+    /// Redirects followed on the way to the file; a loop fails long before it matters.
+    static constexpr int MaximumRedirects = 5;
+
     explicit BookletTransfer(QObject* parent = nullptr);
     ~BookletTransfer() override;
+
+    /// Where the silence is measured: a second-ticker from `timers` (a real timer when
+    /// null), and the seconds without a byte after which the transfer stops.
+    void setSilenceWatch(TimerService* timers, int seconds = DefaultSilenceSeconds);
+    /// The time a finished body may take to open before it counts as no booklet.
+    void setOpenTimeLimit(int ms) { m_openTimeLimitMs = ms; }
 
     /// Starts fetching `url` into `targetPath` with `manager`, straight to the server
     /// (no proxy) and past any cache. Returns false at once, with nothing started, when
@@ -44,10 +64,12 @@ public:
     /// follows at once. Does nothing when no transfer runs.
     void stop();
 
-    bool isRunning() const { return bool(m_file); }
+    bool isRunning() const { return bool(m_writer); }
     qint64 bytesReceived() const { return m_received; }
     /// The size the server announced, or -1 while unknown.
     qint64 expectedSize() const { return m_expected; }
+    /// For NotABooklet: what came back, in plain words.
+    QString problem() const { return m_problem; }
 
 Q_SIGNALS:
     /// The server told the size of the file.
@@ -60,13 +82,30 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
+    void onRedirected(const QUrl& url);
+    void onSecond();
+    void heard() { m_silentSeconds = 0; }
+    void refuse(const QString& problem);
     void end(Outcome outcome);
+    void stopWatch();
     bool statusIsSuccess() const;
+    /// Checks the finished body before it replaces anything; empty when it is a booklet.
+    QString checkBody() const;
 
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<BookletFileWriter> m_writer;
+    TimerService* m_timers = nullptr;
+    std::unique_ptr<Ticker> m_ticker;
+    QTimer* m_timer = nullptr;
+    int m_silenceSeconds = DefaultSilenceSeconds;
+    int m_silentSeconds = 0;
+    int m_openTimeLimitMs;
+    int m_redirects = 0;
     qint64 m_received = 0;
     qint64 m_expected = -1;
+    QByteArray m_head;     ///< the body's first bytes, to tell a PDF from anything else
+    QByteArray m_type;     ///< the content type the server named
+    QString m_problem;
     bool m_writeFailed = false;
     bool m_badStatus = false;
     quint64 m_generation = 0; ///< tells a later transfer from an earlier one

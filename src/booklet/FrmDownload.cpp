@@ -20,6 +20,9 @@ const QString Completed = QStringLiteral("Completed!........");
 const QString Cancelled = QStringLiteral("Cancel!.........");
 const QString PermissionError = QStringLiteral("Error.....Permission!");
 const QString ConnectingError = QStringLiteral("Error......Connecting!");
+const QString DiskFullError = QStringLiteral("Error.....Disk full!");
+const QString NoAnswerError = QStringLiteral("Error......No answer!");
+const QString WrongFileError = QStringLiteral("Error.....Not the booklet!");
 
 QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
 {
@@ -73,12 +76,19 @@ FrmDownload::FrmDownload(const AppContext& context, QWidget* parent)
     connect(&m_transfer, &BookletTransfer::sizeKnown, this, &FrmDownload::onSizeKnown);
     connect(&m_transfer, &BookletTransfer::chunkWritten, this, &FrmDownload::onChunk);
     connect(&m_transfer, &BookletTransfer::finished, this, &FrmDownload::onFinished);
+    m_transfer.setSilenceWatch(m_context.services.timers.get());
 
     // The window as it loads: no flags set, Again hidden until it can be used.
     m_progressBar1->setRange(0, DefaultMaximum);
     m_progressBar1->setValue(0);
     m_cmdAgain->hide();
     m_label1->setText(Starting);
+}
+
+void FrmDownload::setSilenceLimit(int seconds)
+{
+    m_silenceSeconds = seconds;
+    m_transfer.setSilenceWatch(m_context.services.timers.get(), seconds);
 }
 
 FrmDownload::~FrmDownload()
@@ -128,6 +138,8 @@ bool FrmDownload::DownloadFile(const QString& szURL, const QString& szFile)
         Q_EMIT transferEnded();
         return false;
     }
+    // Cancel is offered while there is a transfer to cancel.
+    m_cmdCancel->setEnabled(true);
     return true;
 }
 
@@ -157,6 +169,12 @@ void FrmDownload::onChunk(qint64 bytes)
 
 void FrmDownload::onFinished(BookletTransfer::Outcome outcome)
 {
+    m_cmdCancel->setEnabled(false);
+    const auto fail = [this](const QString& status, const QStringList& lines, const QString& title) {
+        m_label1->setText(status);
+        m_cmdAgain->show();
+        m_context.services.messageBoxes->tell(joinLines(lines), title, MsgIcon::Exclamation);
+    };
     switch (outcome) {
     case BookletTransfer::Outcome::Completed:
         m_completed = true;
@@ -172,6 +190,25 @@ void FrmDownload::onFinished(BookletTransfer::Outcome outcome)
         m_cmdAgain->show();
         m_context.services.messageBoxes->tell(QStringLiteral("Error Connecting internet!"),
                                               QStringLiteral("Error - Internet error"), MsgIcon::Exclamation);
+        break;
+    case BookletTransfer::Outcome::DiskFull:
+        fail(DiskFullError,
+             {QStringLiteral("The disk is full: the booklet could not be saved."),
+              QStringLiteral("The booklet on this computer was not changed."),
+              QStringLiteral("Free some space on the disk (the booklet needs about 5 MB), then press Again.")},
+             QStringLiteral("Error - Disk full"));
+        break;
+    case BookletTransfer::Outcome::TimedOut:
+        fail(NoAnswerError,
+             {QStringLiteral("The server stopped answering: nothing came for %1 seconds.").arg(m_silenceSeconds),
+              QStringLiteral("Check the internet connection, then press Again.")},
+             QStringLiteral("Error - Internet error"));
+        break;
+    case BookletTransfer::Outcome::NotABooklet:
+        fail(WrongFileError,
+             {m_transfer.problem(), QStringLiteral("The booklet on this computer was not changed."),
+              QStringLiteral("Reference: ") + BookletFile::downloadAddress(m_context.settings)},
+             QStringLiteral("Error - Not the booklet"));
         break;
     }
     Q_EMIT transferEnded();
@@ -190,6 +227,7 @@ void FrmDownload::cmdAgainClick()
 void FrmDownload::cmdCancelClick()
 {
     m_cancelled = true;
+    m_cmdCancel->setEnabled(false);
     m_cmdAgain->show();
     m_label1->setText(Cancelled);
     m_transfer.stop();

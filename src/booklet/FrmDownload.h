@@ -31,6 +31,9 @@ public:
     bool exiting() const { return m_exiting; }
     bool transferRunning() const { return m_transfer.isRunning(); }
 
+    /// Seconds without a byte before a transfer gives up.
+    void setSilenceLimit(int seconds);
+
     void cmdAgainClick();
     void cmdCancelClick();
     void CmdExitClick();
@@ -60,6 +63,7 @@ private:
     bool m_completed = false;
     bool m_exiting = false;
     bool m_started = false;
+    int m_silenceSeconds = BookletTransfer::DefaultSilenceSeconds;
     bool m_closeWhenComplete = false; ///< the transfer started on showing closes the window
 
     QProgressBar* m_progressBar1 = nullptr;

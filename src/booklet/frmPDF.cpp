@@ -1,5 +1,6 @@
 #include "booklet/frmPDF.h"
 
+#include "booklet/BookletOpenCheck.h"
 #include "booklet/BookletPage.h"
 
 #include <QDateTime>
@@ -10,8 +11,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -22,6 +25,9 @@ namespace {
 constexpr double MinimumZoom = 1.0;
 constexpr double MaximumZoom = 4.0;
 constexpr double ZoomStep = 1.25;
+// Below this many pixels a point the booklet's body text is too small to read (12 px for
+// 12 point type), so a hint shows the page's width instead of the whole page.
+constexpr double ReadableScale = 1.0;
 
 QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
 {
@@ -35,7 +41,7 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
 } // namespace
 
 frmPDF::frmPDF(const AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_context(context)
+    : QWidget(parent, Qt::Window), m_context(context), m_openTimeLimitMs(BookletOpenCheck::DefaultTimeLimitMs)
 {
     setObjectName(QStringLiteral("frmPDF"));
     setWindowTitle(QStringLiteral("TarVELO(TM) - Official Citizenship Test Booklet"));
@@ -56,31 +62,52 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
                            QStringLiteral("Show the page before (Page Up)."), this);
     m_cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("&Next page"),
                        QStringLiteral("Show the page after (Page Down)."), this);
+    m_cmdZoomOut = button(QStringLiteral("cmdZoomOut"), QStringLiteral("Zoom &out"),
+                          QStringLiteral("Make the page smaller (Ctrl+minus)."), this);
+    m_cmdZoomIn = button(QStringLiteral("cmdZoomIn"), QStringLiteral("Zoom &in"),
+                         QStringLiteral("Make the page bigger (Ctrl+plus)."), this);
+    m_cmdFitWidth = button(QStringLiteral("cmdFitWidth"), QStringLiteral("Fit &width"),
+                           QStringLiteral("Make the page as wide as the window."), this);
     m_lblPage = new QLabel(this);
     m_lblPage->setObjectName(QStringLiteral("lblPage"));
     m_lblPage->setAlignment(Qt::AlignCenter);
-    m_command1 = button(QStringLiteral("Command1"), QStringLiteral("Return"),
+    m_command1 = button(QStringLiteral("Command1"), QStringLiteral("&Return"),
                         QStringLiteral("Close the booklet and return."), this);
     m_command1->setDefault(true);
 
-    auto* bar = new QHBoxLayout;
+    // The buttons and the page count sit on a light strip of their own, so text and focus
+    // marks stand out clearly from it whatever the page area's colour.
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("buttonStrip"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    auto* bar = new QHBoxLayout(strip);
     bar->setContentsMargins(8, 6, 8, 8);
     bar->addWidget(m_cmdPrevious);
     bar->addWidget(m_lblPage, 1);
     bar->addWidget(m_cmdNext);
-    bar->addSpacing(24);
+    bar->addSpacing(16);
+    bar->addWidget(m_cmdZoomOut);
+    bar->addWidget(m_cmdZoomIn);
+    bar->addWidget(m_cmdFitWidth);
+    bar->addSpacing(16);
     bar->addWidget(m_command1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_scroll, 1);
-    layout->addLayout(bar);
+    layout->addWidget(strip);
     setTabOrder(m_scroll, m_cmdPrevious);
     setTabOrder(m_cmdPrevious, m_cmdNext);
-    setTabOrder(m_cmdNext, m_command1);
+    setTabOrder(m_cmdNext, m_cmdZoomOut);
+    setTabOrder(m_cmdZoomOut, m_cmdZoomIn);
+    setTabOrder(m_cmdZoomIn, m_cmdFitWidth);
+    setTabOrder(m_cmdFitWidth, m_command1);
 
     connect(m_cmdPrevious, &QPushButton::clicked, this, &frmPDF::previousPage);
     connect(m_cmdNext, &QPushButton::clicked, this, &frmPDF::nextPage);
+    connect(m_cmdZoomOut, &QPushButton::clicked, this, &frmPDF::zoomOut);
+    connect(m_cmdZoomIn, &QPushButton::clicked, this, &frmPDF::zoomIn);
+    connect(m_cmdFitWidth, &QPushButton::clicked, this, &frmPDF::fitWidth);
     connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
 
     // Keys a reader expects. Shortcuts come before the scroll area's own key handling.
@@ -121,8 +148,8 @@ void frmPDF::setHintPara(const QString& path, std::int16_t page, std::int32_t le
 void frmPDF::setPdf()
 {
     goToPage(m_page);
-    m_zoom = 1.0;
-    layoutPage();
+    fitReadably();
+    m_markPending = true;
     scrollToMark();
 }
 
@@ -144,12 +171,28 @@ frmPDF::LoadResult frmPDF::load()
     if (!same) {
         m_document.close();
         m_loadedPath.clear();
-        if (!info.isFile() || m_document.load(m_path) != QPdfDocument::Error::None || m_document.pageCount() < 1) {
+        const auto fail = [this](LoadResult result) {
             m_document.close();
             m_currentIndex = -1;
             showCurrentPage();
-            return LoadResult::Unreadable;
+            return result;
+        };
+        if (!info.isFile())
+            return fail(LoadResult::Unreadable);
+        switch (BookletOpenCheck::check(m_path, m_openTimeLimitMs)) {
+        case BookletOpenCheck::Result::Opens:
+            break;
+        case BookletOpenCheck::Result::PasswordProtected:
+            return fail(LoadResult::PasswordProtected);
+        case BookletOpenCheck::Result::Damaged:
+        case BookletOpenCheck::Result::TooSlow:
+            return fail(LoadResult::Unreadable);
         }
+        const QPdfDocument::Error error = m_document.load(m_path);
+        if (error == QPdfDocument::Error::IncorrectPassword)
+            return fail(LoadResult::PasswordProtected);
+        if (error != QPdfDocument::Error::None || m_document.pageCount() < 1)
+            return fail(LoadResult::Unreadable);
         m_loadedPath = m_path;
         m_loadedModified = info.lastModified();
         m_loadedSize = info.size();
@@ -207,8 +250,50 @@ void frmPDF::fitPage()
     setZoom(1.0);
 }
 
+void frmPDF::fitWidth()
+{
+    setZoom(widthZoom());
+    m_fitWidth = true;
+}
+
+void frmPDF::fitReadably()
+{
+    // Sized but not yet shown, the window has not placed its parts: place them now, so the
+    // choice rests on the view the reader will get.
+    layout()->activate();
+    if (wholePageScale() >= ReadableScale) {
+        m_fitWidth = false;
+        m_zoom = 1.0;
+    } else {
+        m_fitWidth = true;
+        m_zoom = widthZoom();
+    }
+    layoutPage();
+    m_scroll->horizontalScrollBar()->setValue(0);
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+double frmPDF::wholePageScale() const
+{
+    const QSizeF points = m_pageView->pagePoints();
+    const QSize page = m_pageView->sizeFor(m_scroll->size(), 1.0) - QSize(2 * BookletPage::Margin, 2 * BookletPage::Margin);
+    return page.width() / points.width();
+}
+
+double frmPDF::widthZoom() const
+{
+    // The page is measured against the scroll area's whole size, so the scroll bar that
+    // a wide page brings in must be left room for.
+    const QSizeF points = m_pageView->pagePoints();
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+    const double room = std::max(1, m_scroll->width() - 2 * BookletPage::Margin - bar);
+    const double whole = std::max(1e-6, wholePageScale());
+    return std::clamp(room / points.width() / whole, MinimumZoom, MaximumZoom);
+}
+
 void frmPDF::setZoom(double zoom)
 {
+    m_fitWidth = false;
     const double clamped = std::clamp(zoom, MinimumZoom, MaximumZoom);
     if (qFuzzyCompare(clamped, m_zoom))
         return;
@@ -235,24 +320,59 @@ void frmPDF::showCurrentPage()
     m_lblPage->setText(open ? QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount()) : QString());
     m_cmdPrevious->setEnabled(open && m_currentIndex > 0);
     m_cmdNext->setEnabled(open && m_currentIndex + 1 < pageCount());
+    m_cmdFitWidth->setEnabled(open);
     layoutPage();
 }
 
 void frmPDF::layoutPage()
 {
-    const QSize available = m_scroll->viewport()->size();
-    const QSize wanted = m_pageView->sizeFor(available, m_zoom);
-    // At the fitted view the page fills the view exactly, so no scroll bar appears.
-    m_pageView->resize(m_zoom <= MinimumZoom ? available : wanted.expandedTo(available));
-    m_scroll->setHorizontalScrollBarPolicy(m_zoom <= MinimumZoom ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    m_scroll->setVerticalScrollBarPolicy(m_zoom <= MinimumZoom ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // Sizing the page shows or hides scroll bars, which resizes the view, which asks for
+    // a layout again: those nested requests are part of this one and end here.
+    if (m_inLayout)
+        return;
+    const QScopedValueRollback guard(m_inLayout, true);
+    if (m_fitWidth)
+        m_zoom = widthZoom();
+    const bool whole = m_zoom <= MinimumZoom;
+    m_scroll->setHorizontalScrollBarPolicy(whole ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_scroll->setVerticalScrollBarPolicy(whole ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // The page's size comes from the whole area, scroll bars or not, so it cannot change
+    // when they come and go; only the grey around a page smaller than the view follows them.
+    const QSize wanted = m_pageView->sizeFor(m_scroll->size(), m_zoom);
+    QWidget* viewport = m_scroll->viewport();
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = viewport->size();
+        QSize size = whole ? before : wanted.expandedTo(before);
+        if (m_fitWidth)
+            size.setWidth(before.width()); // exactly the view's width: no scrolling sideways
+        m_pageView->resize(size);
+        if (viewport->size() == before)
+            break;
+    }
+    // The zoom buttons show how far there is still to go.
+    const bool open = m_currentIndex >= 0;
+    m_cmdZoomOut->setEnabled(open && m_zoom > MinimumZoom);
+    m_cmdZoomIn->setEnabled(open && m_zoom < MaximumZoom);
+    if (m_markPending && isVisible())
+        scrollToMark();
 }
 
 void frmPDF::scrollToMark()
 {
     const QRect mark = m_pageView->markInWidget();
-    if (!mark.isEmpty())
-        m_scroll->ensureVisible(mark.center().x(), mark.center().y(), mark.width() / 2, mark.height() / 2);
+    if (mark.isEmpty()) {
+        m_markPending = false;
+        return;
+    }
+    m_scroll->ensureVisible(mark.center().x(), mark.center().y(), mark.width() / 2 + 20, mark.height() / 2 + 20);
+    if (isVisible())
+        m_markPending = false;
+}
+
+void frmPDF::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    layoutPage();
 }
 
 void frmPDF::resizeEvent(QResizeEvent* event)
@@ -276,20 +396,29 @@ bool frmPDF::eventFilter(QObject* watched, QEvent* event)
                     zoomOut();
                 return true;
             }
-            if (m_zoom <= MinimumZoom) {
-                // The whole page is in view: the wheel turns the pages, one a notch, however
-                // finely a touch pad splits the notch up.
+            // Where the page's end is in view the wheel turns the pages, one a notch, however
+            // finely a touch pad splits the notch up; elsewhere it scrolls the page.
+            QScrollBar* v = m_scroll->verticalScrollBar();
+            const bool atEnd = steps < 0 ? v->value() >= v->maximum() : v->value() <= v->minimum();
+            if (m_zoom <= MinimumZoom || atEnd) {
                 m_wheelTurn += steps;
                 while (m_wheelTurn <= -120) {
                     m_wheelTurn += 120;
+                    const int before = currentPage();
                     nextPage();
+                    if (currentPage() != before)
+                        v->setValue(v->minimum());
                 }
                 while (m_wheelTurn >= 120) {
                     m_wheelTurn -= 120;
+                    const int before = currentPage();
                     previousPage();
+                    if (currentPage() != before)
+                        v->setValue(v->maximum());
                 }
                 return true;
             }
+            m_wheelTurn = 0;
         }
     }
     return QWidget::eventFilter(watched, event);

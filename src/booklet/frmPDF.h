@@ -22,7 +22,8 @@ public:
     enum class LoadResult {
         Shown,      ///< the document is open at the stored page
         NoDocument, ///< no path was given: the viewer shows no document
-        Unreadable, ///< the file is there, but it is no PDF that can be shown
+        Unreadable, ///< the file is there, but it is no PDF that can be shown (or opening it never ends)
+        PasswordProtected, ///< a PDF that needs a password
     };
 
     explicit frmPDF(const AppContext& context, QWidget* parent = nullptr);
@@ -47,7 +48,12 @@ public:
     QString filePath() const { return m_path; }
     std::int16_t hintPage() const { return m_page; }
     QRect hintRect() const { return QRect(m_left, m_top, m_width, m_height); }
+    /// How many times larger than the whole page fitting into the view (1 = whole page).
     double zoom() const { return m_zoom; }
+    /// Whether the page follows the view's width.
+    bool fitsWidth() const { return m_fitWidth; }
+    /// How long opening a booklet may take before it counts as damaged.
+    void setOpenTimeLimit(int ms) { m_openTimeLimitMs = ms; }
     BookletPage* pageView() const { return m_pageView; }
 
     void goToPage(int page);
@@ -55,10 +61,14 @@ public:
     void previousPage();
     void zoomIn();
     void zoomOut();
+    /// The whole page in view.
     void fitPage();
+    /// The page as wide as the view; it scrolls up and down.
+    void fitWidth();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -66,6 +76,12 @@ private:
     void layoutPage();
     void setZoom(double zoom);
     void scrollToMark();
+    /// The fitted view a hint opens with: the whole page where it can be read so, else its width.
+    void fitReadably();
+    /// The zoom at which the page fills the view's width beside a vertical scroll bar.
+    double widthZoom() const;
+    /// The scale, in pixels per PDF point, of the whole page fitted into the view.
+    double wholePageScale() const;
 
     AppContext m_context;
     QString m_path;
@@ -81,12 +97,19 @@ private:
     qint64 m_loadedSize = -1;
     int m_currentIndex = -1; ///< the page shown, counted from 0
     double m_zoom = 1.0;     ///< 1 = the whole page fits
+    bool m_fitWidth = false; ///< the zoom follows the view's width as it changes
+    bool m_inLayout = false; ///< the scroll area's own resizes during a layout are part of it
+    bool m_markPending = false; ///< the mark is brought into view once the page is laid out
+    int m_openTimeLimitMs;
     int m_wheelTurn = 0;     ///< wheel movement not yet turned into a page
 
     QScrollArea* m_scroll = nullptr;
     BookletPage* m_pageView = nullptr;
     QPushButton* m_cmdPrevious = nullptr;
     QPushButton* m_cmdNext = nullptr;
+    QPushButton* m_cmdZoomOut = nullptr;
+    QPushButton* m_cmdZoomIn = nullptr;
+    QPushButton* m_cmdFitWidth = nullptr;
     QLabel* m_lblPage = nullptr;
     QPushButton* m_command1 = nullptr;
 };

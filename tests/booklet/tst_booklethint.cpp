@@ -6,15 +6,20 @@
 #include "booklet/BookletPage.h"
 #include "booklet/FrmDownload.h"
 #include "booklet/frmPDF.h"
+#include "shell/ProgramStyle.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QHash>
+
+#include <cmath>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -52,6 +57,18 @@ struct HintHarness : Harness {
     }
 };
 
+/// The contrast ratio of two colours, as the web's accessibility guidelines reckon it.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QStringList folderEntries(const QString& path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -85,6 +102,7 @@ private Q_SLOTS:
     void resizingGivesThePageTheWholeArea();
     void menuTestButtonShowsAnEmptyViewer();
     void applicationRunsTheHintFlow();
+    void viewerTextIsReadableAgainstItsBackground();
 };
 
 void tst_BookletHint::noReaderCancelShowsNothing()
@@ -234,23 +252,40 @@ void tst_BookletHint::folderInTheBookletsPlaceIsLeftAlone()
 
 void tst_BookletHint::unreadableBookletSaysSoInsteadOfAnEmptyViewer_data()
 {
+    QTest::addColumn<QByteArray>("booklet");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("saying");
     QTest::addColumn<MsgAnswer>("answer");
-    QTest::newRow("keep it") << MsgAnswer::No;
-    QTest::newRow("delete it") << MsgAnswer::Yes;
-}
 
-void tst_BookletHint::unreadableBookletSaysSoInsteadOfAnEmptyViewer()
-{
-    QFETCH(MsgAnswer, answer);
-    HintHarness h;
     QByteArray noise(BookletFile::SmallestWholeBooklet, Qt::Uninitialized);
     std::mt19937 engine(7);
     for (char& c : noise)
         c = char(engine());
-    h.home.write(BookletFile::FileName, noise);
-    h.fakes.messageBoxes->expect(UnreadableTitle, answer);
+    const QString damaged = QStringLiteral("the file is damaged");
+    const QString password = QStringLiteral("it is protected by a password");
+    const QString passwordTitle = QStringLiteral("Warning - Official Study guide is protected by a password!");
+    for (const auto& [name, answer] : {std::pair{"keep it", MsgAnswer::No}, std::pair{"delete it", MsgAnswer::Yes}}) {
+        QTest::addRow("noise, %s", name) << noise << UnreadableTitle << damaged << answer;
+        // Such a file once kept the program busy for ever on every hint.
+        QTest::addRow("page tree that holds itself, %s", name) << loopingBooklet() << UnreadableTitle << damaged << answer;
+        QTest::addRow("password, %s", name) << passwordBooklet() << passwordTitle << password << answer;
+    }
+}
+
+void tst_BookletHint::unreadableBookletSaysSoInsteadOfAnEmptyViewer()
+{
+    QFETCH(QByteArray, booklet);
+    QFETCH(QString, title);
+    QFETCH(QString, saying);
+    QFETCH(MsgAnswer, answer);
+    HintHarness h;
+    h.viewers->setOpenTimeLimit(1500);
+    h.home.write(BookletFile::FileName, booklet);
+    h.fakes.messageBoxes->expect(title, answer);
     h.viewers->showHint(&h.caller, FirstHint);
+    QCOMPARE(h.fakes.messageBoxes->answered().size(), 1);
     QCOMPARE(h.fakes.messageBoxes->answered().first().request.buttons, MsgButtons::YesNo);
+    QVERIFY(h.fakes.messageBoxes->answered().first().request.text.contains(saying));
     QVERIFY(!h.viewer()->isVisible());
     QCOMPARE(QFile::exists(h.booklet()), answer == MsgAnswer::No);
 }
@@ -272,7 +307,8 @@ void tst_BookletHint::wholeBookletOpensAtThePageWithTheRectangle()
     QCOMPARE(viewer->pageView()->mark(), QRectF(50, 285, 495, 160));
     // Sized from the screen: 0.7 of its width, 0.9 of its height.
     QCOMPARE(viewer->size(), QSize(716, 691));
-    QCOMPARE(viewer->zoom(), 1.0);
+    // The whole page would be too small to read in a window of that size: it fills the width.
+    QVERIFY(viewer->fitsWidth());
 
     // The page was rendered and the mark lies on it, where the rectangle says.
     QTRY_VERIFY(!viewer->pageView()->renderedPage().isNull());
@@ -417,7 +453,9 @@ void tst_BookletHint::viewerTurnsPagesAndZooms()
     QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdPrevious")), Qt::LeftButton);
     QCOMPARE(viewer->currentPage(), 5);
 
-    // The wheel turns a page a notch, also when a touch pad sends the notch in halves.
+    // With the whole page in view the wheel turns a page a notch, also when a touch pad
+    // sends the notch in halves.
+    viewer->fitPage();
     QWidget* viewport = viewer->findChild<QScrollArea*>(QStringLiteral("AcroPDF1"))->viewport();
     const auto wheel = [viewport](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWheelEvent event(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
@@ -433,6 +471,20 @@ void tst_BookletHint::viewerTurnsPagesAndZooms()
     wheel(120, Qt::ControlModifier);
     QVERIFY(viewer->zoom() > 1.0);
     QCOMPARE(viewer->currentPage(), 5);
+    // Fitted to the width, the wheel scrolls down the page and turns it only at its end.
+    viewer->fitWidth();
+    QScrollBar* bar = viewer->findChild<QScrollArea*>(QStringLiteral("AcroPDF1"))->verticalScrollBar();
+    bar->setValue(0);
+    QVERIFY(bar->maximum() > 0);
+    wheel(-120);
+    QCOMPARE(viewer->currentPage(), 5);
+    bar->setValue(bar->maximum());
+    wheel(-120);
+    QCOMPARE(viewer->currentPage(), 6);
+    QCOMPARE(bar->value(), 0);
+    wheel(120);
+    QCOMPARE(viewer->currentPage(), 5);
+    QCOMPARE(bar->value(), bar->maximum());
     viewer->fitPage();
 
     viewer->zoomIn();
@@ -458,12 +510,19 @@ void tst_BookletHint::resizingGivesThePageTheWholeArea()
     h.viewers->showHint(&h.caller, FirstHint);
     frmPDF* viewer = h.viewer();
     QWidget* area = viewer->findChild<QWidget*>(QStringLiteral("AcroPDF1"));
+    QWidget* viewport = static_cast<QScrollArea*>(area)->viewport();
     for (const QSize size : {QSize(900, 700), QSize(160, 140)}) {
+        viewer->fitPage();
         viewer->resize(size);
         QTRY_COMPARE(viewer->size(), size.expandedTo(viewer->minimumSizeHint()));
         QCOMPARE(area->pos(), QPoint(0, 0));
         QCOMPARE(area->width(), viewer->width());
-        QCOMPARE(viewer->pageView()->size(), static_cast<QScrollArea*>(area)->viewport()->size());
+        QCOMPARE(viewer->pageView()->size(), viewport->size());
+        // Fitted to the width, the page keeps the view's width and scrolls only up and down.
+        viewer->fitWidth();
+        QCOMPARE(viewer->pageView()->width(), viewport->width());
+        QVERIFY(viewer->pageView()->height() >= viewport->height());
+        QVERIFY(!static_cast<QScrollArea*>(area)->horizontalScrollBar()->isVisible());
     }
     viewer->close();
 }
@@ -512,6 +571,47 @@ void tst_BookletHint::applicationRunsTheHintFlow()
     QVERIFY(active);
     active->close();
     QVERIFY(fakes.messageBoxes->answered().isEmpty());
+}
+
+// Under the program's stylesheet the page count reads at 4.5:1 at least against what is
+// behind it, and the focus mark of a button stands at 3:1 against what surrounds it.
+void tst_BookletHint::viewerTextIsReadableAgainstItsBackground()
+{
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(programStyleSheet());
+    HintHarness h;
+    h.writeWholeBooklet();
+    h.viewers->showHint(&h.caller, FirstHint);
+    frmPDF* viewer = h.viewer();
+    QApplication::setActiveWindow(viewer);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+
+    QWidget* label = viewer->findChild<QWidget*>(QStringLiteral("lblPage"));
+    const QImage text = viewer->grab(label->geometry().translated(label->parentWidget()->mapTo(viewer, QPoint())))
+                            .toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < text.width(); ++x)
+            ++counts[text.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    double strongest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        strongest = std::max(strongest, contrast(QColor(it.key()), QColor(background)));
+    QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
+
+    auto* button = viewer->findChild<QPushButton*>(QStringLiteral("cmdZoomIn"));
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(button->hasFocus());
+    const QPoint edge = button->parentWidget()->mapTo(viewer, QPoint(button->x(), button->y() + button->height() / 2));
+    const QImage around = viewer->grab(QRect(edge - QPoint(4, 0), QSize(6, 1))).toImage();
+    const QColor outside = around.pixelColor(0, 0);
+    const QColor mark = around.pixelColor(4, 0);
+    QVERIFY2(contrast(mark, outside) >= 3.0, qPrintable(QStringLiteral("%1 on %2").arg(mark.name(), outside.name())));
+    viewer->close();
+    qApp->setStyleSheet(before);
 }
 
 TARVELO_TEST_MAIN(tst_BookletHint)

@@ -1,6 +1,7 @@
 #include "booklet/BookletFile.h"
 #include "booklet/BookletTransfer.h"
 #include "LoopbackHttpServer.h"
+#include "SmallDisk.h"
 #include "support/CoreTestMain.h"
 #include "support/TempHome.h"
 
@@ -42,23 +43,49 @@ private Q_SLOTS:
     void targetThatCannotBeWrittenFailsAtOnce_data();
     void targetThatCannotBeWrittenFailsAtOnce();
     void addressesOtherThanHttpAreConnectionErrors();
+    void fullDiskKeepsTheOldBooklet_data();
+    void fullDiskKeepsTheOldBooklet();
 };
 
 void tst_BookletTransfer::outcomeOfEachServer_data()
 {
     QTest::addColumn<Mode>("mode");
-    QTest::addColumn<qint64>("bodySize");
+    QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<Outcome>("expected");
+    QTest::addColumn<QString>("problem");
 
-    QTest::newRow("normal") << Mode::Normal << qint64(300000) << false << Outcome::Completed;
-    QTest::newRow("over 5,000,000 bytes") << Mode::Normal << qint64(5200000) << false << Outcome::Completed;
-    QTest::newRow("no length") << Mode::NoLength << qint64(400000) << false << Outcome::Completed;
-    QTest::newRow("404") << Mode::NotFound << qint64(0) << false << Outcome::ConnectionError;
-    QTest::newRow("500") << Mode::ServerError << qint64(0) << false << Outcome::ConnectionError;
-    QTest::newRow("redirect loop") << Mode::RedirectLoop << qint64(0) << false << Outcome::ConnectionError;
-    QTest::newRow("reset midway") << Mode::ResetMidway << qint64(2000000) << false << Outcome::ConnectionError;
-    QTest::newRow("connection refused") << Mode::Normal << qint64(0) << true << Outcome::ConnectionError;
+    const auto pdf = &LoopbackHttpServer::bodyOfSize;
+    QTest::newRow("normal") << Mode::Normal << pdf(300000) << false << Outcome::Completed << QString();
+    QTest::newRow("over 5,000,000 bytes") << Mode::Normal << pdf(5200000) << false << Outcome::Completed << QString();
+    QTest::newRow("no length") << Mode::NoLength << pdf(400000) << false << Outcome::Completed << QString();
+    QTest::newRow("404") << Mode::NotFound << QByteArray() << false << Outcome::ConnectionError << QString();
+    QTest::newRow("500") << Mode::ServerError << QByteArray() << false << Outcome::ConnectionError << QString();
+    QTest::newRow("redirect loop") << Mode::RedirectLoop << QByteArray() << false << Outcome::ConnectionError
+                                   << QString();
+    QTest::newRow("reset midway") << Mode::ResetMidway << pdf(2000000) << false << Outcome::ConnectionError
+                                  << QString();
+    QTest::newRow("connection refused") << Mode::Normal << QByteArray() << true << Outcome::ConnectionError
+                                        << QString();
+    // A moved booklet is fetched from its new place; a move off the web is not followed.
+    QTest::newRow("redirect") << Mode::Redirect << pdf(300000) << false << Outcome::Completed << QString();
+    QTest::newRow("redirect to ftp") << Mode::RedirectToFtp << pdf(300000) << false << Outcome::ConnectionError
+                                     << QString();
+    // A packed answer is stored unpacked.
+    QTest::newRow("gzip") << Mode::Gzip << pdf(600000) << false << Outcome::Completed << QString();
+    // Answers that are no booklet leave the old one alone and say what they were.
+    QTest::newRow("web page") << Mode::Html << QByteArray() << false << Outcome::NotABooklet
+                              << QStringLiteral("web page");
+    QTest::newRow("empty") << Mode::Normal << QByteArray() << false << Outcome::NotABooklet
+                           << QStringLiteral("empty file");
+    QTest::newRow("junk") << Mode::Normal << pdf(900) << false << Outcome::NotABooklet
+                          << QStringLiteral("not a PDF");
+    QTest::newRow("zeros without a length") << Mode::EndlessZeros << QByteArray() << false << Outcome::NotABooklet
+                                            << QStringLiteral("not a PDF");
+    QTest::newRow("300 MB announced") << Mode::HugeLength << pdf(300000) << false << Outcome::NotABooklet
+                                      << QStringLiteral("300 MB");
+    QTest::newRow("PDF that does not open") << Mode::Normal << QByteArray("%PDF-1.4\n" + pdf(900)) << false
+                                            << Outcome::NotABooklet << QStringLiteral("cannot be opened");
 }
 
 // Every server answer against both a home without a booklet and one holding an old
@@ -67,15 +94,16 @@ void tst_BookletTransfer::outcomeOfEachServer_data()
 void tst_BookletTransfer::outcomeOfEachServer()
 {
     QFETCH(Mode, mode);
-    QFETCH(qint64, bodySize);
+    QFETCH(QByteArray, body);
     QFETCH(bool, refused);
     QFETCH(Outcome, expected);
+    QFETCH(QString, problem);
 
     for (const bool oldBooklet : {false, true}) {
         LoopbackHttpServer server;
         QVERIFY(server.isListening());
         server.mode = mode;
-        server.body = LoopbackHttpServer::bodyOfSize(bodySize);
+        server.body = body;
         TempHome home;
         const QString target = BookletFile::bookletPath(home.path());
         const QByteArray old("%PDF-1.4 an older booklet");
@@ -92,12 +120,15 @@ void tst_BookletTransfer::outcomeOfEachServer()
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().value<Outcome>(), expected);
         QVERIFY(!transfer.isRunning());
+        QVERIFY2(transfer.problem().contains(problem), qPrintable(transfer.problem()));
+        QCOMPARE(transfer.problem().isEmpty(), expected != Outcome::NotABooklet);
 
         if (expected == Outcome::Completed) {
             QCOMPARE(readAll(target), server.body);
-            QCOMPARE(transfer.bytesReceived(), bodySize);
-            // Where the server gave the length, it was reported; without one, nothing was guessed.
-            QCOMPARE(sizes.size(), mode == Mode::NoLength ? 0 : 1);
+            QCOMPARE(transfer.bytesReceived(), qint64(body.size()));
+            // Where the server gave the file's length, it was reported; without one (or with
+            // only the packed length), nothing was guessed.
+            QCOMPARE(sizes.size(), (mode == Mode::NoLength || mode == Mode::Gzip) ? 0 : 1);
         } else if (oldBooklet) {
             QCOMPARE(readAll(target), old);
         } else {
@@ -221,6 +252,44 @@ void tst_BookletTransfer::addressesOtherThanHttpAreConnectionErrors()
         QVERIFY(!QFile::exists(BookletFile::bookletPath(home.path())));
     }
     QCOMPARE(folderEntries(home.path()), QStringList{QStringLiteral("elsewhere.pdf")});
+}
+
+void tst_BookletTransfer::fullDiskKeepsTheOldBooklet_data()
+{
+    QTest::addColumn<qint64>("beyondFreeSpace");
+    QTest::addColumn<Outcome>("expected");
+    QTest::newRow("fits") << qint64(-8192) << Outcome::Completed;
+    QTest::newRow("runs out in the last kilobyte") << qint64(500) << Outcome::DiskFull;
+    QTest::newRow("runs out midway") << qint64(600000) << Outcome::DiskFull;
+}
+
+// The new booklet is written beside the old one; when the disk runs out on the way, by
+// however little, the transfer says so and the old booklet stays whole.
+void tst_BookletTransfer::fullDiskKeepsTheOldBooklet()
+{
+    QFETCH(qint64, beyondFreeSpace);
+    QFETCH(Outcome, expected);
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP("no right to mount a small disk here");
+    const QString target = QDir(disk.path()).filePath(BookletFile::FileName);
+    const QByteArray old = LoopbackHttpServer::bodyOfSize(500000);
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), qint64(old.size()));
+    }
+    LoopbackHttpServer server;
+    server.body = LoopbackHttpServer::bodyOfSize(disk.available() + beyondFreeSpace);
+
+    QNetworkAccessManager manager;
+    BookletTransfer transfer;
+    QSignalSpy finished(&transfer, &BookletTransfer::finished);
+    QVERIFY(transfer.start(&manager, server.url(), target));
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().value<Outcome>(), expected);
+    QCOMPARE(readAll(target), expected == Outcome::Completed ? server.body : old);
+    QCOMPARE(folderEntries(disk.path()), QStringList{BookletFile::FileName});
 }
 
 TARVELO_CORE_TEST_MAIN(tst_BookletTransfer)

@@ -1,5 +1,6 @@
 #include "BookletFixture.h"
 #include "LoopbackHttpServer.h"
+#include "SmallDisk.h"
 #include "booklet/BookletFile.h"
 #include "booklet/FrmDownload.h"
 #include "support/TestMain.h"
@@ -41,7 +42,7 @@ struct DownloadHarness : Harness {
     QString status() const { return window->findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
     QProgressBar* bar() const { return window->findChild<QProgressBar*>(QStringLiteral("ProgressBar1")); }
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
-    QString target() const { return BookletFile::bookletPath(home.path()); }
+    QString target() const { return BookletFile::bookletPath(settings.home_path); }
 };
 
 } // namespace
@@ -62,6 +63,11 @@ private Q_SLOTS:
     void exitDuringTransferStopsAndWarns();
     void targetThatCannotBeWrittenSaysPermission();
     void warningQuotesTheOfficialAddressWithoutPdfUrl();
+    void silentServerTimesOut_data();
+    void silentServerTimesOut();
+    void answerThatIsNoBookletSaysWhatCame_data();
+    void answerThatIsNoBookletSaysWhatCame();
+    void fullDiskSaysSoAndKeepsTheOldBooklet();
 };
 
 void tst_FrmDownload::loadsReadyToStart()
@@ -185,9 +191,11 @@ void tst_FrmDownload::cancelThenAgainStartsAfresh()
     QCOMPARE(h.status(), QStringLiteral("Downloading!........"));
     QCOMPARE(h.bar()->maximum(), 1000000);
     QVERIFY(h.window->transferRunning());
+    QVERIFY(h.button("cmdCancel")->isEnabled());
 
     QTest::mouseClick(h.button("cmdCancel"), Qt::LeftButton);
     QVERIFY(h.window->cancelled());
+    QVERIFY(!h.button("cmdCancel")->isEnabled()); // nothing left to cancel
     QVERIFY(!h.window->transferRunning());
     QCOMPARE(h.status(), QStringLiteral("Cancel!........."));
     QVERIFY(!h.button("cmdAgain")->isHidden());
@@ -202,10 +210,13 @@ void tst_FrmDownload::cancelThenAgainStartsAfresh()
     QVERIFY(h.button("cmdAgain")->isHidden());
     QCOMPARE(h.bar()->value(), 0);
     QCOMPARE(h.status(), QStringLiteral("Starting!........"));
+    QVERIFY(h.button("cmdCancel")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(h.window->completed(), 30000);
     // After a retry the window stays open to show the result.
     QVERIFY(h.window->isVisible());
     QCOMPARE(h.status(), QStringLiteral("Completed!........"));
+    // A finished download cannot be cancelled: Cancel is no longer offered.
+    QVERIFY(!h.button("cmdCancel")->isEnabled());
     QCOMPARE(h.bar()->value(), h.bar()->maximum());
     QCOMPARE(QFileInfo(h.target()).size(), qint64(1000000));
     QCOMPARE(folderEntries(h.home.path()), QStringList{BookletFile::FileName});
@@ -285,6 +296,128 @@ void tst_FrmDownload::warningQuotesTheOfficialAddressWithoutPdfUrl()
     h.window->close();
     QVERIFY(h.fakes.messageBoxes->answered().last().request.text.endsWith(QStringLiteral("Reference: ")
                                                                            + BookletFile::OfficialUrl));
+}
+
+void tst_FrmDownload::silentServerTimesOut_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("never answers") << Mode::Silent;
+    QTest::newRow("stops in the middle") << Mode::Slow;
+}
+
+// Thirty seconds (on the test's clock) without a byte end the transfer with a plain
+// message; a byte in between starts the count again.
+void tst_FrmDownload::silentServerTimesOut()
+{
+    QFETCH(Mode, mode);
+    DownloadHarness h;
+    h.server.mode = mode;
+    h.server.body = LoopbackHttpServer::bodyOfSize(1000000);
+    h.window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(h.server.requests, 1, 30000);
+    if (mode == Mode::Slow)
+        QTRY_VERIFY_WITH_TIMEOUT(h.bar()->value() > 0, 30000);
+    FakeTicker* ticker = nullptr;
+    for (FakeTicker* each : h.fakes.timers->tickers())
+        ticker = (each && each->isActive()) ? each : ticker;
+    QVERIFY(ticker);
+    QCOMPARE(ticker->intervalMs(), 1000);
+
+    ticker->tick(29);
+    QVERIFY(h.window->transferRunning());
+    if (mode == Mode::Slow) {
+        const int before = h.bar()->value();
+        h.server.sendMore();
+        QTRY_VERIFY_WITH_TIMEOUT(h.bar()->value() > before, 30000);
+        ticker->tick(29);
+        QVERIFY(h.window->transferRunning());
+    }
+    h.fakes.messageBoxes->expect(QStringLiteral("Error - Internet error"), MsgAnswer::Ok);
+    ticker->tick(1);
+    QVERIFY(!h.window->transferRunning());
+    QCOMPARE(h.fakes.messageBoxes->answered().size(), 1);
+    QCOMPARE(h.fakes.messageBoxes->answered().first().request.text,
+             QStringLiteral("The server stopped answering: nothing came for 30 seconds.\r\n"
+                            "Check the internet connection, then press Again."));
+    QCOMPARE(h.status(), QStringLiteral("Error......No answer!"));
+    QVERIFY(!h.button("cmdAgain")->isHidden());
+    QCOMPARE(folderEntries(h.home.path()), QStringList{});
+
+    h.fakes.messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+    h.window->close();
+}
+
+void tst_FrmDownload::answerThatIsNoBookletSaysWhatCame_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("web page") << Mode::Html << QByteArray()
+                              << QStringLiteral("The server sent a web page instead of the booklet.");
+    QTest::newRow("empty") << Mode::Normal << QByteArray()
+                           << QStringLiteral("The server sent an empty file instead of the booklet.");
+    QTest::newRow("junk") << Mode::NoLength << QByteArray("GIF89a and so on")
+                          << QStringLiteral("The server sent a file that is not a PDF document.");
+}
+
+// What came back is named, and the booklet already there stays as it was.
+void tst_FrmDownload::answerThatIsNoBookletSaysWhatCame()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, firstLine);
+    DownloadHarness h;
+    const QByteArray old = LoopbackHttpServer::bodyOfSize(70000);
+    h.home.write(BookletFile::FileName, old);
+    h.server.mode = mode;
+    h.server.body = body;
+    h.fakes.messageBoxes->expect(QStringLiteral("Error - Not the booklet"), MsgAnswer::Ok);
+    h.window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(h.fakes.messageBoxes->answered().size(), 1, 30000);
+    QCOMPARE(h.fakes.messageBoxes->answered().first().request.text,
+             firstLine + QStringLiteral("\r\nThe booklet on this computer was not changed.\r\nReference: ")
+                 + h.settings.pdfURL);
+    QCOMPARE(h.status(), QStringLiteral("Error.....Not the booklet!"));
+    QVERIFY(!h.button("cmdAgain")->isHidden());
+    QVERIFY(!h.window->completed());
+    QFile file(h.target());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(folderEntries(h.home.path()), QStringList{BookletFile::FileName});
+
+    h.fakes.messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+    h.window->close();
+}
+
+void tst_FrmDownload::fullDiskSaysSoAndKeepsTheOldBooklet()
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP("no right to mount a small disk here");
+    DownloadHarness h;
+    h.settings.home_path = disk.path();
+    const QByteArray old = LoopbackHttpServer::bodyOfSize(500000);
+    {
+        QFile file(h.target());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), qint64(old.size()));
+    }
+    // The disk runs out within the last kilobyte of the new booklet.
+    h.server.body = LoopbackHttpServer::bodyOfSize(disk.available() + 700);
+    h.fakes.messageBoxes->expect(QStringLiteral("Error - Disk full"), MsgAnswer::Ok);
+    h.window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(h.fakes.messageBoxes->answered().size(), 1, 30000);
+    QVERIFY(h.fakes.messageBoxes->answered().first().request.text.startsWith(
+        QStringLiteral("The disk is full: the booklet could not be saved.")));
+    QCOMPARE(h.status(), QStringLiteral("Error.....Disk full!"));
+    QVERIFY(!h.window->completed());
+    QFile file(h.target());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(folderEntries(disk.path()), QStringList{BookletFile::FileName});
+
+    h.fakes.messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+    h.window->close();
 }
 
 TARVELO_TEST_MAIN(tst_FrmDownload)

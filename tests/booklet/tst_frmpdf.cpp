@@ -1,0 +1,282 @@
+#include "BookletFixture.h"
+#include "booklet/BookletFile.h"
+#include "booklet/BookletPage.h"
+#include "booklet/frmPDF.h"
+#include "support/TestMain.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace testsupport;
+using namespace bookletfixture;
+
+namespace {
+
+/// A viewer on fakes, opened on a booklet in its own home folder.
+struct ViewerHarness : Harness {
+    std::unique_ptr<frmPDF> viewer;
+
+    explicit ViewerHarness(const QByteArray& booklet = wholeBooklet())
+    {
+        home.write(BookletFile::FileName, booklet);
+        viewer = std::make_unique<frmPDF>(context);
+    }
+    QString booklet() const { return BookletFile::bookletPath(home.path()); }
+    frmPDF::LoadResult open(std::int16_t page = 3, QRect mark = QRect(50, 285, 495, 160))
+    {
+        viewer->setHintPara(booklet(), page, mark.left(), mark.top(), mark.width(), mark.height());
+        const frmPDF::LoadResult result = viewer->load();
+        viewer->show();
+        QApplication::setActiveWindow(viewer.get());
+        return result;
+    }
+    QPushButton* button(const char* name) const { return viewer->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QScrollArea* area() const { return viewer->findChild<QScrollArea*>(QStringLiteral("AcroPDF1")); }
+    void wheel(int delta, Qt::KeyboardModifiers modifiers) const
+    {
+        QWidget* viewport = area()->viewport();
+        QWheelEvent event(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    }
+    void setSize(QSize size) const
+    {
+        viewer->resize(size);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+class tst_FrmPdf : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { verifyNoWindowsLeft(); }
+
+    void zoomingToBothLimitsNeverCrashes_data();
+    void zoomingToBothLimitsNeverCrashes();
+    void zoomButtonsCanBeFoundAndUsedWithoutKeys();
+    void hintViewIsReadableOnASmallScreen_data();
+    void hintViewIsReadableOnASmallScreen();
+    void veryThinPageIsShownAsAPage();
+    void bookletsThatCannotBeOpenedAreToldApart_data();
+    void bookletsThatCannotBeOpenedAreToldApart();
+};
+
+void tst_FrmPdf::zoomingToBothLimitsNeverCrashes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("resizedTo");
+    QTest::addColumn<QString>("way");
+
+    const QList<QPair<QByteArray, QPair<QSize, QSize>>> sizes = {
+        {"1024x768 screen", {QSize(716, 691), QSize(1024, 740)}},
+        {"maximised", {QSize(1024, 740), QSize(716, 691)}},
+        {"small", {QSize(320, 240), QSize(900, 300)}},
+        {"tiny", {QSize(160, 140), QSize(400, 900)}},
+        {"large", {QSize(1900, 1000), QSize(200, 600)}},
+    };
+    for (const auto& [name, pair] : sizes) {
+        for (const char* way : {"keys", "wheel", "buttons"})
+            QTest::newRow(name + " by " + way) << pair.first << pair.second << QString::fromLatin1(way);
+    }
+}
+
+// Zooms all the way in and all the way out by each way a user has, resizing the window
+// at each limit; the page always fills at least the view and the zoom stays in its range.
+void tst_FrmPdf::zoomingToBothLimitsNeverCrashes()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, resizedTo);
+    QFETCH(QString, way);
+
+    ViewerHarness h;
+    QCOMPARE(h.open(), frmPDF::LoadResult::Shown);
+    QVERIFY(QTest::qWaitForWindowActive(h.viewer.get()));
+    h.setSize(size);
+
+    const auto step = [&](bool in) {
+        if (way == QLatin1String("keys"))
+            QTest::keyClick(h.viewer.get(), in ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+        else if (way == QLatin1String("wheel"))
+            h.wheel(in ? 120 : -120, Qt::ControlModifier);
+        else
+            QTest::mouseClick(h.button(in ? "cmdZoomIn" : "cmdZoomOut"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto toLimit = [&](bool in) {
+        double last = -1;
+        for (int i = 0; i < 30 && h.viewer->zoom() != last; ++i) {
+            last = h.viewer->zoom();
+            step(in);
+        }
+    };
+    const auto pageFillsTheView = [&] {
+        const QSize view = h.area()->viewport()->size();
+        return h.viewer->pageView()->width() >= view.width() && h.viewer->pageView()->height() >= view.height();
+    };
+
+    // A hint may open a small window already at the largest zoom, fitted to the width.
+    const double start = h.viewer->zoom();
+    step(start < 4.0);
+    QVERIFY(h.viewer->zoom() != start);
+    toLimit(false);
+    QCOMPARE(h.viewer->zoom(), 1.0);
+    toLimit(true);
+    QCOMPARE(h.viewer->zoom(), 4.0);
+    QVERIFY(!h.button("cmdZoomIn")->isEnabled());
+    QVERIFY(pageFillsTheView());
+    h.setSize(resizedTo);
+    QVERIFY(pageFillsTheView());
+    toLimit(false);
+    QCOMPARE(h.viewer->zoom(), 1.0);
+    QVERIFY(!h.button("cmdZoomOut")->isEnabled());
+    // The whole page in view: no scroll bar is needed.
+    QCOMPARE(h.viewer->pageView()->size(), h.area()->viewport()->size());
+    h.setSize(size);
+    toLimit(true);
+    QCOMPARE(h.viewer->zoom(), 4.0);
+    h.setSize(resizedTo);
+    h.setSize(size);
+    toLimit(false);
+    QCOMPARE(h.viewer->zoom(), 1.0);
+    QCOMPARE(h.viewer->currentPage(), 3);
+    h.viewer->close();
+}
+
+// The zoom buttons and Return carry access keys, tips and names, and a screen reader's
+// press reaches them as a click does.
+void tst_FrmPdf::zoomButtonsCanBeFoundAndUsedWithoutKeys()
+{
+    ViewerHarness h;
+    QCOMPARE(h.open(), frmPDF::LoadResult::Shown);
+    QVERIFY(QTest::qWaitForWindowActive(h.viewer.get()));
+    h.viewer->fitPage();
+
+    const QList<QPair<const char*, QString>> buttons = {{"cmdZoomOut", QStringLiteral("Zoom out")},
+                                                        {"cmdZoomIn", QStringLiteral("Zoom in")},
+                                                        {"cmdFitWidth", QStringLiteral("Fit width")},
+                                                        {"Command1", QStringLiteral("Return")}};
+    for (const auto& [name, caption] : buttons) {
+        QPushButton* button = h.button(name);
+        QVERIFY2(button, name);
+        QVERIFY2(button->isVisible(), name);
+        QCOMPARE(button->accessibleName(), caption);
+        QCOMPARE(QString(button->text()).remove(QLatin1Char('&')), caption);
+        QVERIFY2(button->text().contains(QLatin1Char('&')), name);
+        QVERIFY2(button->toolTip().endsWith(QLatin1Char('.')), name);
+    }
+
+    // An access key presses its button as a click would, after a short flash.
+    QTest::keyClick(h.viewer.get(), Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(h.viewer->zoom(), 1.25);
+    QTest::keyClick(h.viewer.get(), Qt::Key_O, Qt::AltModifier);
+    QTRY_COMPARE(h.viewer->zoom(), 1.0);
+    QTest::keyClick(h.viewer.get(), Qt::Key_W, Qt::AltModifier);
+    QTRY_VERIFY(h.viewer->fitsWidth());
+    QCOMPARE(h.viewer->pageView()->width(), h.area()->viewport()->width());
+
+    QAccessibleInterface* zoomIn = QAccessible::queryAccessibleInterface(h.button("cmdZoomIn"));
+    QVERIFY(zoomIn && zoomIn->actionInterface());
+    const double before = h.viewer->zoom();
+    zoomIn->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(h.viewer->zoom() > before);
+    QVERIFY(!h.viewer->fitsWidth());
+
+    QTest::keyClick(h.viewer.get(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(!h.viewer->isVisible());
+}
+
+void tst_FrmPdf::hintViewIsReadableOnASmallScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("wholePage");
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+    QTest::newRow("1920x1200") << QSize(1920, 1200) << true;
+}
+
+// A hint shows the whole page where its print is large enough to read, and the page's
+// width where the whole page would be too small.
+void tst_FrmPdf::hintViewIsReadableOnASmallScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, wholePage);
+    ViewerHarness h;
+    h.fakes.screen->size = screen;
+    QCOMPARE(h.open(), frmPDF::LoadResult::Shown);
+    QTRY_VERIFY(!h.viewer->pageView()->renderedPage().isNull());
+    // At least a pixel a point: the booklet's 12 point text stands 12 pixels high.
+    QVERIFY2(h.viewer->pageView()->pageRect().width() >= 595, qPrintable(QString::number(h.viewer->pageView()->pageRect().width())));
+    QCOMPARE(h.viewer->fitsWidth(), !wholePage);
+    QCOMPARE(h.viewer->zoom() == 1.0, wholePage);
+    // The mark is in view.
+    const QRect mark = h.viewer->pageView()->markInWidget();
+    const QRect seen(QPoint(h.area()->horizontalScrollBar()->value(), h.area()->verticalScrollBar()->value()),
+                     h.area()->viewport()->size());
+    QVERIFY(seen.intersects(mark));
+    h.viewer->close();
+}
+
+// A page many times wider than high is still a page: the viewer never says that no
+// booklet is open while it counts the booklet's pages.
+void tst_FrmPdf::veryThinPageIsShownAsAPage()
+{
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
+    ViewerHarness h(handWrittenPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                    "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>", page, page,
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 2000 0.5] >>"}));
+    QCOMPARE(h.open(3, QRect()), frmPDF::LoadResult::Shown);
+    h.setSize(QSize(700, 500));
+    h.viewer->fitPage();
+    QCOMPARE(h.viewer->findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("Page 3 of 3"));
+    const QRect sliver = h.viewer->pageView()->pageRect();
+    QVERIFY(!sliver.isEmpty());
+    // Nothing white but the page itself: the white text of an empty viewer is not there.
+    const QImage shot = h.viewer->pageView()->grab().toImage();
+    const QRect allowed = sliver.adjusted(-1, -1, 1, 1);
+    int strayWhite = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!allowed.contains(x, y) && shot.pixelColor(x, y).lightness() > 240)
+                ++strayWhite;
+        }
+    }
+    QCOMPARE(strayWhite, 0);
+    h.viewer->close();
+}
+
+void tst_FrmPdf::bookletsThatCannotBeOpenedAreToldApart_data()
+{
+    QTest::addColumn<QByteArray>("booklet");
+    QTest::addColumn<frmPDF::LoadResult>("expected");
+    QTest::newRow("whole") << wholeBooklet() << frmPDF::LoadResult::Shown;
+    QTest::newRow("page tree holds itself") << loopingBooklet() << frmPDF::LoadResult::Unreadable;
+    QTest::newRow("password") << passwordBooklet() << frmPDF::LoadResult::PasswordProtected;
+    QTest::newRow("no PDF") << QByteArray(4946149, 'x') << frmPDF::LoadResult::Unreadable;
+}
+
+// Opening comes back within its limit whatever the file holds, and says which kind of
+// failure it met.
+void tst_FrmPdf::bookletsThatCannotBeOpenedAreToldApart()
+{
+    QFETCH(QByteArray, booklet);
+    QFETCH(frmPDF::LoadResult, expected);
+    ViewerHarness h(booklet);
+    h.viewer->setOpenTimeLimit(1500);
+    h.viewer->setHintPara(h.booklet(), 1, 0, 0, 0, 0);
+    QCOMPARE(h.viewer->load(), expected);
+    QCOMPARE(h.viewer->pageCount() > 0, expected == frmPDF::LoadResult::Shown);
+    // The viewer still works after a file that could not be opened.
+    h.home.write(BookletFile::FileName, wholeBooklet(4));
+    QCOMPARE(h.viewer->load(), frmPDF::LoadResult::Shown);
+    QCOMPARE(h.viewer->pageCount(), 4);
+}
+
+TARVELO_TEST_MAIN(tst_FrmPdf)
+#include "tst_frmpdf.moc"
