@@ -53,6 +53,11 @@ public:
     QToolButton* Command3() const { return m_readAloud.at(2); }
     QToolButton* Command4() const { return m_readAloud.at(3); }
 
+Q_SIGNALS:
+    /// A choice was stored for the question at `testIndex`: once for every change of
+    /// the selected option, however it was made.
+    void choiceRecorded(int testIndex, int option);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -72,6 +77,11 @@ private:
     bool audioHidden() const;
     bool hasAudioRow(int questionIndex) const;
     void endTest();
+    void showTenMinuteWarning();
+    void showClock();
+    void showProgress();
+    void focusOptions();
+    void showOptionText(int index, const QString& text);
 
     AppContext m_context;
     SampleTestFlow& m_flow;
@@ -80,6 +90,7 @@ private:
     int m_curIndex = 0;
     int m_pendingChoice = 0;
     bool m_ended = false;
+    bool m_restoring = false;
 
     QLabel* m_labelQuestion = nullptr;
     QLabel* m_label4 = nullptr;

@@ -147,6 +147,17 @@ private:
 
     void next() { QTest::mouseClick(test()->CmdNext(), Qt::LeftButton); }
 
+    // The whole 45 minutes, with OK in the warning (which opens once its tick is over)
+    // and in the time-up box.
+    void runOutTheClock()
+    {
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2100);
+        QCoreApplication::processEvents();
+        clockTicker()->tick(600);
+    }
+
     QByteArray resultFile()
     {
         QFile file(result()->resultFilePath());
@@ -224,6 +235,7 @@ private Q_SLOTS:
         };
         m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
         ticker->tick(2099);
+        QCoreApplication::processEvents();
         QCOMPARE(clockAtWarning, QStringLiteral("10 min :0 sec"));
         QCOMPARE(m_fakes->messageBoxes->answered().last().request.text,
                  QStringLiteral("You have 10 mins remaining!\r\nPress OK to continue"));
@@ -255,14 +267,14 @@ private Q_SLOTS:
             const QuestionRecord& question = m_state.TestQuestions[i];
             const int chosen = i < 10 ? question.CorrectAnswer + 1 : i < 14 ? m_state.TestAnswers[i].Chosen + 1 : 5;
             QVERIFY(i >= 10 || chosen != 5);
-            expected += QStringLiteral("Question= %1 Correct Answer is  %2 Your Answer was  %3 = %4\r\n")
+            expected += QStringLiteral("Question=%1Correct Answer is %2Your Answer was %3= %4\r\n")
                             .arg(question.QuestNo) // question n stands at index n - 1
                             .arg(question.CorrectAnswer + 1)
                             .arg(chosen)
                             .arg(i < 10 ? QStringLiteral("PASS") : QStringLiteral("FAIL"))
                             .toLatin1();
         }
-        expected += "FAIL - Did not pass, results are <75%Result =  10 /20\r\n";
+        expected += "FAIL - Did not pass, results are <75%Result = 10/20\r\n";
         QCOMPARE(resultFile(), expected);
 
         // Review a right, a wrong and an unanswered question.
@@ -326,7 +338,7 @@ private Q_SLOTS:
         next();
         QVERIFY(result());
         QCOMPARE(result()->LblSummary()->text(), QStringLiteral("PASS TEST"));
-        QVERIFY(resultFile().endsWith("PASS TESTResult =  20 /20\r\n"));
+        QVERIFY(resultFile().endsWith("PASS TESTResult = 20/20\r\n"));
 
         // Main Menu: the menu back, no test window left.
         QTest::mouseClick(result()->Command1(), Qt::LeftButton);
@@ -355,8 +367,16 @@ private Q_SLOTS:
         FakeTicker* ticker = clockTicker();
         QVERIFY(ticker);
         m_fakes->messageBoxes->whileShown = [&](const MessageBoxRequest& box) {
-            if (box.title == openBox)
-                ticker->tick(2700); // far more than the time left: only the first end counts
+            if (box.title != openBox)
+                return;
+            // Far more than the time left: only the first end counts.
+            const auto tick = [this](int count) {
+                if (FakeTicker* live = clockTicker())
+                    live->tick(count);
+            };
+            tick(2100);
+            QCoreApplication::processEvents();
+            tick(2700);
         };
         if (openBox == FinishTitle) {
             for (int i = 0; i < 19; ++i) {
@@ -373,6 +393,7 @@ private Q_SLOTS:
             m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
             m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
             ticker->tick(2100);
+            QCoreApplication::processEvents();
         }
         // Before the discarded windows go: a second result window would still be here.
         QCOMPARE(liveWindows<FrmResult>().size(), 1);
@@ -386,9 +407,9 @@ private Q_SLOTS:
         const QByteArray file = resultFile();
         QCOMPARE(file.count("\r\n"), 22);
         if (openBox == FinishTitle)
-            QVERIFY(file.endsWith("PASS TESTResult =  20 /20\r\n"));
+            QVERIFY(file.endsWith("PASS TESTResult = 20/20\r\n"));
         else
-            QVERIFY(file.endsWith("FAIL - Did not pass, results are <75%Result =  0 /20\r\n"));
+            QVERIFY(file.endsWith("FAIL - Did not pass, results are <75%Result = 0/20\r\n"));
     }
 
     void ticksDuringTheDrawMeetNoHalfDrawnTest()
@@ -427,9 +448,7 @@ private Q_SLOTS:
         QCOMPARE(test()->label_question()->text(), QStringLiteral("Question 1"));
         m_fakes->events->whilePumping = nullptr;
         // Leave through the clock, so the test window goes.
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         QVERIFY(result());
     }
 
@@ -459,17 +478,13 @@ private Q_SLOTS:
         QTest::keyClick(test(), Qt::Key_F4, Qt::AltModifier);
         QVERIFY(test()->isVisible());
         // Time up; then the result window's close box starts a new test.
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         QVERIFY(result()->close());
         QVERIFY(test());
         QVERIFY(test()->isVisible());
         QVERIFY(!result());
         // Exit with No keeps the result; Yes ends the program.
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         m_fakes->messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::No);
         QTest::mouseClick(result()->Exit(), Qt::LeftButton);
         QCOMPARE(m_fakes->programEnd->calls, 0);
@@ -531,9 +546,7 @@ private Q_SLOTS:
         makeApp(makeTables(5, 9, 12, 3));
         m_settings.home_path = m_home->filePath(QStringLiteral("no such folder"));
         startFromMenu();
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         QVERIFY(result());
         QVERIFY(result()->Lblsave()->text().startsWith(QStringLiteral("Your results could not be saved in \"")));
         QVERIFY(!result()->Lblsave()->text().contains(QStringLiteral("Results are saved in")));
@@ -545,9 +558,7 @@ private Q_SLOTS:
     {
         makeApp(makeTables(5, 9, 12, 3));
         startFromMenu();
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         FrmResult* window = result();
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(window->Label1(3), &enter);
@@ -583,9 +594,7 @@ private Q_SLOTS:
             }
         };
         check(test());
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         check(result());
         frmPrintResult review(m_app->context(), result());
         check(&review);
