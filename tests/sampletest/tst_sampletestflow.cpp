@@ -1030,13 +1030,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(test()));
 
         // The focus mark on an answer, against the same answer without the focus.
+        // Taken with what stands behind it, as it shows on screen.
         QRadioButton* option = test()->Option1(1);
+        const auto shot = [option] { return option->parentWidget()->grab(option->geometry()).toImage(); };
         test()->CmdPrev()->show();
         test()->CmdPrev()->setFocus();
-        const QImage plain = option->grab().toImage();
+        const QImage plain = shot();
         option->setFocus();
         QCOMPARE(QApplication::focusWidget(), option);
-        const QImage focused = option->grab().toImage();
+        const QImage focused = shot();
         const int outline = 2 * (option->width() + option->height());
         QVERIFY2(pixelsStandingOut(plain, focused, 3.0) >= outline,
                  qPrintable(QString::number(pixelsStandingOut(plain, focused, 3.0))));
@@ -1045,7 +1047,8 @@ private Q_SLOTS:
         auto* current = test()->findChild<QWidget*>(QStringLiteral("Picture1_0"));
         auto* open = test()->findChild<QWidget*>(QStringLiteral("Picture1_1"));
         const int ring = 2 * (current->width() + current->height());
-        QVERIFY(pixelsStandingOut(open->grab().toImage(), current->grab().toImage(), 3.0) >= ring);
+        const auto boxShot = [](QWidget* box) { return box->parentWidget()->grab(box->geometry()).toImage(); };
+        QVERIFY(pixelsStandingOut(boxShot(open), boxShot(current), 3.0) >= ring);
         qApp->setStyleSheet(QString());
         runOutTheClock();
     }
