@@ -93,6 +93,7 @@ FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QW
     m_optionGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         auto* option = named(new QRadioButton(shape3), QStringLiteral("Option1_%1").arg(i), optionTips[i]);
+        option->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
         m_options[i] = option;
         m_optionGroup->addButton(option, i);
     }
@@ -243,6 +244,7 @@ void FrmSampletest::showOptionText(int index, const QString& text)
     QRadioButton* option = m_options[index];
     option->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
     option->setAccessibleName(text);
+    // Setting the text clears the access key; Alt with the option's number picks it.
     option->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + index)));
 }
 

@@ -1049,8 +1049,22 @@ private Q_SLOTS:
         const int ring = 2 * (current->width() + current->height());
         const auto boxShot = [](QWidget* box) { return box->parentWidget()->grab(box->geometry()).toImage(); };
         QVERIFY(pixelsStandingOut(boxShot(open), boxShot(current), 3.0) >= ring);
-        qApp->setStyleSheet(QString());
         runOutTheClock();
+
+        // A result row under the mouse keeps its text readable.
+        QWidget* row = result()->Label1(2);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(row, &enter);
+        QVERIFY(result()->isRowHighlighted(2));
+        const QImage hovered = boxShot(row);
+        const QColor background = hovered.pixelColor(3, hovered.height() / 2);
+        double strongest = 0;
+        for (int y = 0; y < hovered.height(); ++y) {
+            for (int x = 0; x < hovered.width(); ++x)
+                strongest = std::max(strongest, contrast(background, hovered.pixelColor(x, y)));
+        }
+        QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
+        qApp->setStyleSheet(QString());
     }
 };
 
