@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileSaver.h"
 #include "core/MessageBoxService.h"
 
 #include <QDateTime>
@@ -130,4 +131,7 @@ struct Services {
     std::shared_ptr<DesktopLauncher> desktop;
     std::shared_ptr<NetworkAccess> network;
     std::shared_ptr<EventPump> events;
+    /// Writes files whole or not at all (the result files); the real file system unless
+    /// a test hands in another.
+    std::shared_ptr<FileSaver> files = realFileSaver();
 };

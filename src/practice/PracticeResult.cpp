@@ -1,7 +1,7 @@
 #include "practice/PracticeResult.h"
 
-#include <QLocale>
-#include <QSaveFile>
+#include "core/ResultFileWriter.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -58,26 +58,17 @@ double roundHalfToEven(double value)
 
 QString shortDateText(const QDate& date)
 {
-    // The default locale is the user's own unless a test pins another.
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return ResultFileWriter::fileDateText(date);
 }
 
 std::optional<QString> resultDatePart(const QString& shortDate)
 {
-    QChar separator = QLatin1Char('-');
-    if (shortDate.contains(QLatin1Char('/')))
-        separator = QLatin1Char('/');
-    else if (shortDate.contains(QLatin1Char('.')))
-        separator = QLatin1Char('.');
-    const QStringList pieces = shortDate.split(separator);
-    if (pieces.size() < 3)
-        return std::nullopt;
-    return pieces.at(0) + pieces.at(1) + pieces.at(2);
+    return ResultFileWriter::datePartOf(shortDate);
 }
 
 QString numericDatePart(const QDate& date)
 {
-    return QString::number(date.day()) + QString::number(date.month()) + QString::number(date.year());
+    return ResultFileWriter::numericDatePart(date);
 }
 
 QString practiceResultFileName(const QString& datePart)
@@ -107,23 +98,13 @@ QByteArray practiceResultFileBytes(const QString& shortDate, const PracticeTally
                      .arg(part)
                      .arg(tally.PartCounts[part - 1])
                      .arg(tally.PartCounts[part + 4]);
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
+    return ResultFileWriter::fileBytes(lines);
 }
 
-std::optional<QString> writeResultFile(const QString& path, const QByteArray& bytes)
+std::optional<QString> writeResultFile(const QString& path, const QByteArray& bytes, const FileSaver& saver)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    const FileSaveOutcome outcome = ResultFileWriter::saveWhole(path, bytes, saver);
+    if (outcome.saved)
+        return std::nullopt;
+    return outcome.reason;
 }

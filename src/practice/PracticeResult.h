@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileSaver.h"
 #include "session/SessionState.h"
 
 #include <QByteArray>
@@ -34,15 +35,16 @@ PracticeTally TallyAnswers(const QVector<PracticeAnswer>& answers, int upperBoun
 /// Rounds to the nearest whole number, a value exactly halfway going to the even one.
 double roundHalfToEven(double value);
 
-/// The date in the user's short date format, as the result file and its name use it.
+/// The date as the result file shows it: the user's short date format, in Latin-1
+/// (ResultFileWriter::fileDateText). The file's name is made from this text too.
 QString shortDateText(const QDate& date);
 
-/// The date part of the result file name: the short date text split at "/" if it holds
-/// one, else at ".", else at "-", and its first three pieces joined. Empty when the text
-/// does not split into three pieces.
+/// The date part of the result file name: the date text split at "/" if it holds one,
+/// else at ".", else at "-", and the digits of its first three pieces run together.
+/// Empty when the text does not split into three pieces with digits.
 std::optional<QString> resultDatePart(const QString& shortDate);
 
-/// The date part for a date whose short text does not split into three pieces (such as
+/// The date part for a date whose text does not split into three pieces (such as
 /// "13 Dec 2026"): day, month and year in digits, in that order.
 QString numericDatePart(const QDate& date);
 
@@ -54,5 +56,7 @@ QString practiceResultFileName(const QString& datePart);
 QByteArray practiceResultFileBytes(const QString& shortDate, const PracticeTally& tally);
 
 /// Writes the whole file or nothing: the earlier file of the same name stays untouched
-/// when the write fails. Returns the reason for a failure, or nothing on success.
-std::optional<QString> writeResultFile(const QString& path, const QByteArray& bytes);
+/// when the write fails, and a full disk is named as such. Returns the reason for a
+/// failure, or nothing on success.
+std::optional<QString> writeResultFile(const QString& path, const QByteArray& bytes,
+                                       const FileSaver& saver = *realFileSaver());

@@ -1,5 +1,7 @@
 #include "sampletest/FrmResult.h"
 
+#include "core/ResultFileWriter.h"
+#include "sampletest/ResultRowLabel.h"
 #include "sampletest/SampleTestControls.h"
 #include "sampletest/SampleTestFlow.h"
 #include "sampletest/frmPrintResult.h"
@@ -9,7 +11,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -61,15 +62,14 @@ FrmResult::FrmResult(const AppContext& context, SampleTestFlow& flow, QWidget* p
     line1->setFixedHeight(2);
     rows->addWidget(line1, 1, 0, 1, 4);
     for (int i = 0; i < SessionState::TestLength; ++i) {
-        auto* rowLabel = named(new QLabel(QStringLiteral("Q%1").arg(i + 1), shape2), QStringLiteral("Label1_%1").arg(i),
-                               QStringLiteral("Click Me!"));
-        rowLabel->setAccessibleName(rowLabel->text());
+        auto* rowLabel = named(new ResultRowLabel(QStringLiteral("Q%1").arg(i + 1), shape2),
+                               QStringLiteral("Label1_%1").arg(i), QStringLiteral("Click Me!"));
+        rowLabel->setAccessibleName(QStringLiteral("Review question %1").arg(i + 1));
         rowLabel->setAccessibleDescription(QStringLiteral("Click Me!"));
-        rowLabel->setCursor(Qt::PointingHandCursor);
-        rowLabel->setFocusPolicy(Qt::StrongFocus); // Tab reaches each row; Enter or Space opens it
         rowLabel->setProperty("rowLabel", true);
         rowLabel->setProperty(HighlightProperty, false);
         rowLabel->installEventFilter(this);
+        connect(rowLabel, &ResultRowLabel::activated, this, [this, i] { Label1_Click(i); });
         m_rowLabels[i] = rowLabel;
         m_lblanswer[i] = named(new QLabel(shape2), QStringLiteral("lblanswer_%1").arg(i));
         m_lblanswer[i + 20] = named(new QLabel(shape2), QStringLiteral("lblanswer_%1").arg(i + 20));
@@ -109,6 +109,7 @@ FrmResult::FrmResult(const AppContext& context, SampleTestFlow& flow, QWidget* p
     page->addWidget(m_lblsave);
     page->addLayout(buttons);
     resize(640, 720);
+    installSampleTestAccessibility();
 }
 
 std::int16_t FrmResult::GetQIndex(const QString& s1) const
@@ -118,13 +119,16 @@ std::int16_t FrmResult::GetQIndex(const QString& s1) const
 
 QString FrmResult::resultFilePath() const
 {
-    return QDir(m_context.settings.home_path)
-        .filePath(TestResult::resultFileName(m_context.services.clock->today()));
+    return m_path;
 }
 
 void FrmResult::load()
 {
-    const QDate today = m_context.services.clock->today();
+    // The clock is read once: a test that ends at midnight names its file by the same
+    // day that the file's first line gives.
+    const ResultFileWriter file(m_context.settings.home_path, TestResult::FileStem,
+                                m_context.services.clock->today());
+    m_path = file.path();
     const TestResult::MarkedTest test = TestResult::markTest(m_context.state, m_context.tables.Questions);
     for (int i = 0; i < test.rows.size(); ++i) {
         const TestResult::MarkedQuestion& row = test.rows.at(i);
@@ -137,19 +141,22 @@ void FrmResult::load()
     m_lblSummary->setProperty("pass", test.passed());
     m_lblscore->setText(test.score());
 
-    const QString path = resultFilePath();
-    QString error;
-    if (TestResult::writeResultFile(path, TestResult::resultFileBytes(TestResult::resultLines(test, today)), &error)) {
-        m_lblsave->setText(QStringLiteral("Results are saved in \"") + QDir::toNativeSeparators(path) +
-                           QStringLiteral("\""));
-        m_lblsave->setProperty("failed", false);
+    const FileSaveOutcome saved = file.write(TestResult::resultLines(test, file.dateText()), *m_context.services.files);
+    const QString shownPath = QDir::toNativeSeparators(m_path);
+    if (saved.saved) {
+        m_lblsave->setText(QStringLiteral("Results are saved in \"") + shownPath + QStringLiteral("\""));
+    } else if (saved.diskFull) {
+        m_lblsave->setText(QStringLiteral("Your results could not be saved in \"") + shownPath +
+                           QStringLiteral("\": the disk is full. The results above are still correct; free some "
+                                          "space on the disk so that the next result can be saved."));
     } else {
-        m_lblsave->setText(QStringLiteral("Your results could not be saved in \"") + QDir::toNativeSeparators(path) +
-                           QStringLiteral("\": ") + error +
+        m_lblsave->setText(QStringLiteral("Your results could not be saved in \"") + shownPath +
+                           QStringLiteral("\": ") + saved.reason +
                            QStringLiteral(". The results above are still correct; please check that the home "
                                           "folder can be written to."));
-        m_lblsave->setProperty("failed", true);
     }
+    m_lblsave->setProperty("failed", !saved.saved);
+    m_lblsave->setAccessibleName(m_lblsave->text());
     for (QLabel* label : {m_lblSummary, m_lblsave})
         style()->polish(label);
     for (QLabel* label : m_lblresult)
@@ -204,20 +211,6 @@ bool FrmResult::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         Label1_MouseMove(index);
         break;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            Label1_Click(index);
-            return true;
-        }
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            Label1_Click(index);
-            return true;
-        }
-        break;
-    }
     default:
         break;
     }

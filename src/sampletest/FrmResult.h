@@ -26,7 +26,7 @@ public:
     /// The index in Questions of the question numbered `s1`; 0 when there is none.
     std::int16_t GetQIndex(const QString& s1) const;
 
-    /// The full path of the result file for the clock's day.
+    /// The full path of the result file, named for the day the test was marked.
     QString resultFilePath() const;
     /// The row label last under the mouse.
     int HoverIndex() const { return m_hoverIndex; }
@@ -62,6 +62,7 @@ private:
     SampleTestFlow& m_flow;
     int m_hoverIndex = 0;
     bool m_leaving = false;
+    QString m_path;
 
     QLabel* m_lblSummary = nullptr;
     QLabel* m_lblscore = nullptr;

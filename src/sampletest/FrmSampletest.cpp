@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,7 +35,7 @@ FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QW
     auto* shape2 = named(new QFrame(shape1), QStringLiteral("Shape2"));
     auto* label3 = named(new QLabel(QStringLiteral("Time Remaining"), shape2), QStringLiteral("Label3"));
     m_lbltmr = named(new QLabel(QStringLiteral("45 min : 0 sec"), shape2), QStringLiteral("Lbltmr"));
-    m_lbltmr->setAccessibleName(QStringLiteral("Time Remaining"));
+    showClock();
     auto* clockBox = new QVBoxLayout(shape2);
     clockBox->setContentsMargins(14, 6, 14, 6);
     clockBox->setSpacing(0);
@@ -61,8 +62,15 @@ FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QW
                                      QStringLiteral("Play second multiple choice audio answer"),
                                      QStringLiteral("Play third multiple choice audio answer"),
                                      QStringLiteral("Play audio question")};
+    // The buttons show only their picture; the text carries their access keys.
+    const QString readAloudKeys[] = {QStringLiteral("Play &first multiple choice audio answer"),
+                                     QStringLiteral("Play &second multiple choice audio answer"),
+                                     QStringLiteral("Play &third multiple choice audio answer"),
+                                     QStringLiteral("Play audio &question")};
     for (int i = 0; i < 4; ++i) {
         auto* button = named(new QToolButton(shape3), QStringLiteral("Command%1").arg(i + 1), readAloudTips[i]);
+        button->setText(readAloudKeys[i]);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAccessibleName(readAloudTips[i]);
         button->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
         button->setIconSize({22, 22});
@@ -77,11 +85,17 @@ FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QW
     m_optionGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         auto* option = named(new QRadioButton(shape3), QStringLiteral("Option1_%1").arg(i), optionTips[i]);
+        option->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
         m_options[i] = option;
         m_optionGroup->addButton(option, i);
-        // A click by the user; a choice restored on the way back calls the handler itself.
-        connect(option, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
+    // Every way an option becomes selected counts: a click, a key, and the Toggle action
+    // of a screen reader, which sends no click. A choice put back on the way to an
+    // answered question is no new choice.
+    connect(m_optionGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !m_restoring)
+            Option1_Click(id);
+    });
 
     m_cmdPrev = makeButton(shape3, QStringLiteral("CmdPrev"), QStringLiteral("< &Prev"));
     m_cmdNext = makeButton(shape3, QStringLiteral("CmdNext"), QStringLiteral("&Next >"));
@@ -118,6 +132,7 @@ FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QW
     progress->setVerticalSpacing(2);
     for (int i = 0; i < SessionState::TestLength; ++i) {
         auto* box = named(new ProgressBox(progressFrame), QStringLiteral("Picture1_%1").arg(i));
+        box->setNumber(i + 1);
         m_progress[i] = box;
         auto* number = named(new QLabel(QString::number(i + 1), progressFrame), QStringLiteral("Label1_%1").arg(i));
         progress->addWidget(box, 0, i, Qt::AlignHCenter);
@@ -141,6 +156,7 @@ FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QW
     setTabOrder(m_cmdNext, m_cmdPrev);
     resize(900, 640);
     setMinimumSize(720, 520);
+    installSampleTestAccessibility();
 }
 
 FrmSampletest::~FrmSampletest() = default;
@@ -159,7 +175,8 @@ bool FrmSampletest::load()
     RestoreAnswer();
     m_cmdNext->hide();
     m_cmdPrev->hide();
-    m_options[0]->setFocus();
+    showProgress();
+    focusOptions();
 
     // The clock starts only once the whole test is drawn: a tick can never meet a
     // half-drawn test.
@@ -172,6 +189,7 @@ bool FrmSampletest::StartTest()
 {
     m_curIndex = 0;
     m_clock = TestClock();
+    showClock();
     m_lbltmr->setText(QStringLiteral("45 min : 0 sec"));
     ClearOptions();
     const QVector<int> indexes = TestDraw::drawQuestionIndexes(m_context.tables, m_context.services);
@@ -193,14 +211,14 @@ void FrmSampletest::ShowQuestion()
 {
     const QuestionRecord& question = m_context.state.TestQuestions[m_curIndex];
     m_label4->setText(question.Question);
-    m_options[0]->setText(question.Answer1);
-    m_options[1]->setText(question.Answer2);
+    showOptionText(0, question.Answer1);
+    showOptionText(1, question.Answer2);
     const bool audio = !audioHidden() &&
                        m_context.tables.hasAudioRow(TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo)));
     for (int i : {0, 1, 3})
         m_readAloud[i]->setVisible(audio);
     if (question.hasThirdOption()) {
-        m_options[2]->setText(question.Answer3);
+        showOptionText(2, question.Answer3);
         m_options[2]->show();
         m_readAloud[2]->setVisible(audio);
     } else {
@@ -210,16 +228,27 @@ void FrmSampletest::ShowQuestion()
         m_options[2]->hide();
         m_readAloud[2]->hide();
     }
-    for (int i = 0; i < 3; ++i)
-        m_options[i]->setAccessibleName(m_options[i]->text());
+}
+
+void FrmSampletest::showOptionText(int index, const QString& text)
+{
+    // Answers are plain text: an "&" in one is shown, never taken for an access key.
+    QRadioButton* option = m_options[index];
+    option->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    option->setAccessibleName(text);
+    // Setting the text clears the access key; Alt with the option's number picks it.
+    option->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + index)));
 }
 
 void FrmSampletest::RestoreAnswer()
 {
     const int chosen = m_context.state.TestAnswers[m_curIndex].Chosen;
     if (chosen >= 0 && chosen <= 2) {
+        m_restoring = true;
         m_options[chosen]->setChecked(true);
-        Option1_Click(chosen);
+        m_restoring = false;
+        m_pendingChoice = chosen;
+        m_cmdNext->show();
     } else {
         ClearOptions();
         m_cmdNext->hide();
@@ -234,6 +263,8 @@ void FrmSampletest::Option1_Click(int index)
     m_cmdNext->show();
     m_cmdNext->setFocus();
     TestDraw::chooseAnswer(m_context.state, m_curIndex, index);
+    showProgress();
+    Q_EMIT choiceRecorded(m_curIndex, index);
 }
 
 void FrmSampletest::CmdNext_Click()
@@ -267,6 +298,9 @@ void FrmSampletest::CmdNext_Click()
     showQuestionNumber();
     ShowQuestion();
     RestoreAnswer();
+    showProgress();
+    // On to the new question's answers: Enter pressed again must not go anywhere.
+    focusOptions();
 }
 
 void FrmSampletest::CmdPrev_Click()
@@ -281,6 +315,9 @@ void FrmSampletest::CmdPrev_Click()
     m_progress[m_curIndex + 1]->setColour(OpenColour);
     ShowQuestion();
     RestoreAnswer();
+    showProgress();
+    if (m_cmdPrev->isHidden())
+        focusOptions();
 }
 
 void FrmSampletest::Timer1_Timer()
@@ -289,10 +326,11 @@ void FrmSampletest::Timer1_Timer()
         return;
     const TestClock::Event event = m_clock.tick();
     m_lbltmr->setText(m_clock.caption());
+    showClock();
     if (event == TestClock::Event::TenMinutesLeft) {
-        m_context.services.messageBoxes->tell(
-            joinLines({QStringLiteral("You have 10 mins remaining!"), QStringLiteral("Press OK to continue")}),
-            QStringLiteral("Warning - 10 mins remaining"), MsgIcon::Exclamation);
+        // The box opens once this tick is over: a timer does not tick again while its
+        // own handler waits, and the clock must keep running while the box is open.
+        QMetaObject::invokeMethod(this, &FrmSampletest::showTenMinuteWarning, Qt::QueuedConnection);
     } else if (event == TestClock::Event::TimeUp) {
         // Marked as ended before the box opens, so nothing that runs while it is open
         // (a Finish box under it returning, a late tick) can end the test a second time.
@@ -303,6 +341,34 @@ void FrmSampletest::Timer1_Timer()
             QStringLiteral("Warning - Times Up"), MsgIcon::Exclamation);
         m_flow.finishTest();
     }
+}
+
+void FrmSampletest::showTenMinuteWarning()
+{
+    if (m_ended)
+        return;
+    m_context.services.messageBoxes->tell(
+        joinLines({QStringLiteral("You have 10 mins remaining!"), QStringLiteral("Press OK to continue")}),
+        QStringLiteral("Warning - 10 mins remaining"), MsgIcon::Exclamation);
+}
+
+void FrmSampletest::showClock()
+{
+    m_lbltmr->setAccessibleName(QStringLiteral("Time remaining: %1 minutes %2 seconds")
+                                    .arg(m_clock.minutesLeft())
+                                    .arg(m_clock.secondsLeft()));
+}
+
+void FrmSampletest::showProgress()
+{
+    for (int i = 0; i < SessionState::TestLength; ++i)
+        m_progress[i]->setState(i == m_curIndex, m_context.state.TestAnswers[i].Chosen != TestAnswer::NoAnswer);
+}
+
+void FrmSampletest::focusOptions()
+{
+    const int chosen = m_context.state.TestAnswers[m_curIndex].Chosen;
+    m_options[chosen >= 0 && chosen <= 2 ? chosen : 0]->setFocus();
 }
 
 void FrmSampletest::endTest()

@@ -53,6 +53,11 @@ public:
     QToolButton* Command3() const { return m_readAloud.at(2); }
     QToolButton* Command4() const { return m_readAloud.at(3); }
 
+Q_SIGNALS:
+    /// A choice was stored for the question at `testIndex`: once for every change of
+    /// the selected option, however it was made.
+    void choiceRecorded(int testIndex, int option);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -71,6 +76,11 @@ private:
     void setCloseCommand(bool enable);
     bool audioHidden() const;
     void endTest();
+    void showTenMinuteWarning();
+    void showClock();
+    void showProgress();
+    void focusOptions();
+    void showOptionText(int index, const QString& text);
 
     AppContext m_context;
     SampleTestFlow& m_flow;
@@ -79,6 +89,7 @@ private:
     int m_curIndex = 0;
     int m_pendingChoice = 0;
     bool m_ended = false;
+    bool m_restoring = false;
 
     QLabel* m_labelQuestion = nullptr;
     QLabel* m_label4 = nullptr;

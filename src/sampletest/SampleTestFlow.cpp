@@ -26,6 +26,7 @@ SampleTestFlow::SampleTestFlow(const AppContext& context) : m_context(context) {
 
 SampleTestFlow::~SampleTestFlow()
 {
+    QObject::disconnect(m_testGone);
     delete m_test.data();
     delete m_result.data();
 }
@@ -63,7 +64,15 @@ bool SampleTestFlow::start()
     }
     if (m_test)
         discard(m_test);
+    QObject::disconnect(m_testGone);
     m_test = test;
+    // A test window that goes without ending its test (closed down from outside) must
+    // not leave the program with nothing on screen.
+    m_testGone = QObject::connect(test, &QObject::destroyed, [this] {
+        TestDraw::clearTestAnswers(m_context.state);
+        if (!m_result)
+            m_context.windows.showMainMenu();
+    });
     m_context.windows.hideMainMenu();
     showCentred(test, m_context.services);
     return true;
@@ -75,6 +84,7 @@ void SampleTestFlow::finishTest()
         return;
     FrmSampletest* test = m_test;
     m_test = nullptr;
+    QObject::disconnect(m_testGone);
     auto* result = new FrmResult(m_context, *this);
     if (m_result)
         discard(m_result);
@@ -104,6 +114,7 @@ void SampleTestFlow::backToMenu()
     TestDraw::clearTestAnswers(m_context.state);
     m_context.windows.showMainMenu();
     if (m_test) {
+        QObject::disconnect(m_testGone);
         discard(m_test);
         m_test = nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "session/AppContext.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 class FrmResult;
@@ -42,5 +43,7 @@ private:
     AppContext m_context;
     QPointer<FrmSampletest> m_test;
     QPointer<FrmResult> m_result;
+    /// Watches the running test's window; cut when its test ends the usual way.
+    QMetaObject::Connection m_testGone;
     bool m_starting = false;
 };

@@ -7,6 +7,16 @@
 
 namespace TestDraw {
 
+int part3End(const ContentTables& tables)
+{
+    // Part 3 runs up to the start of Part 4. A non-testable bank that did not load leaves
+    // that start at 0, behind Part 3: the testable questions then run to the end of the
+    // loaded ones (the table keeps one empty slot behind its rows).
+    if (tables.PartStart4 >= tables.PartStart3 && tables.PartStart4 > 0)
+        return tables.PartStart4;
+    return std::max<int>(tables.PartStart3, int(tables.Questions.size()) - 1);
+}
+
 QString shortageText(const ContentTables& tables)
 {
     struct PartRange {
@@ -17,7 +27,7 @@ QString shortageText(const ContentTables& tables)
     };
     const PartRange parts[] = {{1, 0, tables.PartStart2, Part1Quota},
                                {2, tables.PartStart2, tables.PartStart3, Part2Quota},
-                               {3, tables.PartStart3, tables.PartStart4, Part3Quota}};
+                               {3, tables.PartStart3, part3End(tables), Part3Quota}};
     for (const PartRange& range : parts) {
         const int available = std::max(0, range.end - range.first);
         if (available < range.quota)
@@ -43,7 +53,7 @@ QVector<int> drawQuestionIndexes(const ContentTables& tables, const Services& se
     // Part 3 ends just before Part 4 starts, so its last question can be drawn too.
     if (!generator.Non_Repeating_Numbers(Part1Quota, tables.PartStart2, part1, lowest1, sorted) ||
         !generator.Non_Repeating_Numbers(Part2Quota, tables.PartStart3, part2, lowest2, sorted) ||
-        !generator.Non_Repeating_Numbers(Part3Quota, tables.PartStart4, part3, lowest3, sorted))
+        !generator.Non_Repeating_Numbers(Part3Quota, part3End(tables), part3, lowest3, sorted))
         return {};
 
     NumberList all(1, part1.values + part2.values + part3.values);

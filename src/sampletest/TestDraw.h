@@ -15,6 +15,10 @@ inline constexpr int Part1Quota = 3;
 inline constexpr int Part2Quota = 7;
 inline constexpr int Part3Quota = 10;
 
+/// The index just behind the last question of Part 3, the last testable Part. It does
+/// not depend on the non-testable bank having loaded.
+int part3End(const ContentTables& tables);
+
 /// Empty when every Part holds enough questions for a test; otherwise the message that
 /// names the first Part that falls short and how many questions it needs.
 QString shortageText(const ContentTables& tables);

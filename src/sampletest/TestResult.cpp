@@ -1,21 +1,6 @@
 #include "sampletest/TestResult.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-#include <QSaveFile>
-
 namespace TestResult {
-
-namespace {
-
-// A number in the file stands between two blanks, as the classic file writer wrote a
-// positive number: a blank where a minus sign would go, and one behind it.
-QString number(int value)
-{
-    return QStringLiteral(" %1 ").arg(value);
-}
-
-} // namespace
 
 void FindQuestionIndex(const QVector<QuestionRecord>& questions, const QString& text, int upperBound,
                        std::int16_t& found)
@@ -57,58 +42,19 @@ MarkedTest markTest(const SessionState& state, const QVector<QuestionRecord>& qu
     return test;
 }
 
-QString dateText(const QDate& date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
-
-QString resultFileName(const QDate& date)
-{
-    const QString text = dateText(date);
-    QChar separator = QLatin1Char('-');
-    if (text.contains(QLatin1Char('/')))
-        separator = QLatin1Char('/');
-    else if (text.contains(QLatin1Char('.')))
-        separator = QLatin1Char('.');
-    QStringList parts = text.split(separator);
-    // A short date with no separator at all (possible only in unusual locales) comes
-    // through whole; only letters and digits are kept, so the name stays a plain file name.
-    const QString digits = parts.mid(0, 3).join(QString()).remove(QRegularExpression(QStringLiteral("[^\\w]")));
-    return QStringLiteral("result") + digits + QStringLiteral(".txt");
-}
-
-QStringList resultLines(const MarkedTest& test, const QDate& date)
+QStringList resultLines(const MarkedTest& test, const QString& dateText)
 {
     QStringList lines;
-    lines << QStringLiteral("Tested on ") + dateText(date);
+    lines << QStringLiteral("Tested on ") + dateText;
     for (const MarkedQuestion& row : test.rows) {
-        lines << QStringLiteral("Question=") + number(row.questionIndex + 1) + QStringLiteral("Correct Answer is ") +
-                     number(row.rightOption) + QStringLiteral("Your Answer was ") + number(row.chosenOption) +
-                     (row.right ? QStringLiteral("= PASS") : QStringLiteral("= FAIL"));
+        lines << QStringLiteral("Question=%1Correct Answer is %2Your Answer was %3= %4")
+                     .arg(row.questionIndex + 1)
+                     .arg(row.rightOption)
+                     .arg(row.chosenOption)
+                     .arg(row.right ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
     }
-    lines << test.verdict() + QStringLiteral("Result = ") + number(test.correctCount) + QStringLiteral("/20");
+    lines << test.verdict() + QStringLiteral("Result = %1/20").arg(test.correctCount);
     return lines;
-}
-
-QByteArray resultFileBytes(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
-
-bool writeResultFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    // QSaveFile writes beside the target and renames at the end, so an old file stays
-    // whole when writing fails halfway.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace TestResult

@@ -3,8 +3,6 @@
 #include "content/ContentTables.h"
 #include "session/SessionState.h"
 
-#include <QByteArray>
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -50,21 +48,11 @@ struct MarkedTest {
 /// Marks the test through the right flag stored with each answer.
 MarkedTest markTest(const SessionState& state, const QVector<QuestionRecord>& questions);
 
-/// The date as the result file shows it: the locale's short format.
-QString dateText(const QDate& date);
+/// The start of the result file's name; the date's digits and ".txt" follow.
+inline const QString FileStem = QStringLiteral("result");
 
-/// "result" and the first three parts of the short date, run together, and ".txt",
-/// such as result131226.txt for 13/12/26.
-QString resultFileName(const QDate& date);
-
-/// The 22 lines of the result file, without line ends.
-QStringList resultLines(const MarkedTest& test, const QDate& date);
-
-/// The file's bytes: each line in Latin-1, ended by CR LF. A number stands between two
-/// blanks, as the old program's file writer set numbers.
-QByteArray resultFileBytes(const QStringList& lines);
-
-/// Writes the file whole or not at all. On failure `error` says why.
-bool writeResultFile(const QString& path, const QByteArray& bytes, QString* error);
+/// The 22 lines of the result file, without line ends, for the date as the file shows
+/// it. Every number is plain decimal with nothing around it.
+QStringList resultLines(const MarkedTest& test, const QString& dateText);
 
 } // namespace TestResult

@@ -2,6 +2,7 @@
 #include "practice/PracticeAnswers.h"
 #include "practice/PracticeResult.h"
 #include "support/CoreTestMain.h"
+#include "support/FakeDisk.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -166,7 +167,8 @@ private Q_SLOTS:
         QTest::newRow("slashes") << "5/12/2026" << "5122026";
         QTest::newRow("dots") << "13.12.26" << "131226";
         QTest::newRow("dashes") << "2026-12-13" << "20261213";
-        QTest::newRow("slash wins over dots") << "13/12/26." << "131226.";
+        QTest::newRow("slash wins over dots") << "13/12/26." << "131226";
+        QTest::newRow("blanks and letters go") << "2026. 12. 13." << "20261213";
         QTest::newRow("more pieces keep three") << "1-2-3-4" << "123";
         QTest::newRow("no separator") << "13 Dec 2026" << "";
         QTest::newRow("two pieces") << "12/2026" << "";
@@ -216,6 +218,57 @@ private Q_SLOTS:
             writeResultFile(home.filePath(QStringLiteral("no-such-folder/prac_result131226.txt")), "x");
         QVERIFY(failure);
         QVERIFY(!failure->isEmpty());
+    }
+
+    void resultFileNameAndDateInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("dateText");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("en_AU") << "en_AU" << "13/12/26" << "prac_result131226.txt";
+        QTest::newRow("en_US") << "en_US" << "12/13/26" << "prac_result121326.txt";
+        QTest::newRow("de_DE") << "de_DE" << "13.12.26" << "prac_result131226.txt";
+        QTest::newRow("C") << "C" << "13 Dec 2026" << "prac_result13122026.txt";
+        QTest::newRow("ar_EG") << "ar_EG" << "13/12/2026" << "prac_result13122026.txt";
+        QTest::newRow("fa_IR") << "fa_IR" << "2026/12/13" << "prac_result20261213.txt";
+        QTest::newRow("bn_BD") << "bn_BD" << "13/12/26" << "prac_result131226.txt";
+        QTest::newRow("my_MM") << "my_MM" << "13-12-26" << "prac_result131226.txt";
+        QTest::newRow("hu_HU") << "hu_HU" << "2026. 12. 13." << "prac_result20261213.txt";
+        QTest::newRow("ko_KR") << "ko_KR" << "26. 12. 13." << "prac_result261213.txt";
+        QTest::newRow("bg_BG") << "bg_BG" << "2026-12-13" << "prac_result20261213.txt";
+    }
+
+    // The steps the result window takes: one date, its text, the name made from it.
+    void resultFileNameAndDateInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, dateText);
+        QFETCH(QString, fileName);
+        QLocale::setDefault(QLocale(locale));
+        const QDate today(2026, 12, 13);
+        const QString shortDate = shortDateText(today);
+        const QString name = practiceResultFileName(resultDatePart(shortDate).value_or(numericDatePart(today)));
+        const QByteArray bytes = practiceResultFileBytes(shortDate, PracticeTally{});
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
+        QCOMPARE(name, fileName);
+        QCOMPARE(bytes.left(bytes.indexOf("\r\n")), QByteArray("Practice test on ") + dateText.toLatin1());
+    }
+
+    void fullDiskKeepsTheEarlierFileAndSaysSo()
+    {
+        TempHome home;
+        const QString path = home.write(QStringLiteral("prac_result131226.txt"), "the earlier run\r\n");
+        FakeDisk disk;
+        disk.freeBytes = 20;
+        PracticeTally tally;
+        tally.PartCounts = {5, 2, 0, 1, 0, 3, 0, 4, 0, 0};
+        tally.AnsweredCount = 15;
+        const std::optional<QString> failure =
+            writeResultFile(path, practiceResultFileBytes(QStringLiteral("13/12/26"), tally), disk);
+        QCOMPARE(failure, std::optional<QString>(QStringLiteral("the disk is full")));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the earlier run\r\n"));
     }
 
     void jumpNumbersConvertLikeTheirText_data()

@@ -6,19 +6,28 @@
 #include "sampletest/FrmSampletest.h"
 #include "sampletest/SampleTestFlow.h"
 #include "sampletest/frmPrintResult.h"
+#include "shell/ProgramStyle.h"
 #include "shell/frmMain.h"
+#include "support/FakeDisk.h"
 #include "support/FakeServices.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
+#include <QAccessible>
+#include <QSignalSpy>
+
+#include <cmath>
 #include <functional>
 
 using namespace testsupport;
@@ -92,6 +101,75 @@ void removeDiscardedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A clock at a minute to midnight that, once armed, gives that minute to the first
+// reading only: every later reading is already the next day.
+class MidnightClock : public Clock {
+public:
+    QDateTime now() const override
+    {
+        const QDateTime beforeMidnight(QDate(2026, 12, 13), QTime(23, 59, 59), Qt::UTC);
+        if (!armed)
+            return beforeMidnight;
+        return readings++ == 0 ? beforeMidnight : beforeMidnight.addSecs(1);
+    }
+    bool armed = false;
+    mutable int readings = 0;
+};
+
+// Sets the default locale for one test and puts the pinned one back after it.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia)); }
+};
+
+// The caption as it shows on screen: "&&" stands for one "&", a single "&" marks a key.
+QString shownCaption(const QAbstractButton* button)
+{
+    QString shown;
+    const QString text = button->text();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face;
+}
+
+// WCAG relative luminance and contrast ratio.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How many pixels tell two renderings of one widget apart with a contrast of at least
+// `ratio`: the marks that show a state, set against what stands there without it.
+int pixelsStandingOut(const QImage& without, const QImage& with, double ratio)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(without.height(), with.height()); ++y) {
+        for (int x = 0; x < std::min(without.width(), with.width()); ++x) {
+            if (contrast(without.pixelColor(x, y), with.pixelColor(x, y)) >= ratio)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class tst_SampleTestFlow : public QObject {
@@ -105,12 +183,16 @@ private:
     SessionState m_state;
     std::unique_ptr<Application> m_app;
 
-    void makeApp(const ContentTables& tables, const QString& audio = QStringLiteral("true"))
+    void makeApp(const ContentTables& tables, const QString& audio = QStringLiteral("true"),
+                 std::function<void(Services&)> adjust = nullptr)
     {
         m_tables = tables;
         m_settings.home_path = m_home->path();
         m_settings.audio = audio;
-        m_app = std::make_unique<Application>(m_fakes->services(), m_tables, m_settings, m_state);
+        Services services = m_fakes->services();
+        if (adjust)
+            adjust(services);
+        m_app = std::make_unique<Application>(services, m_tables, m_settings, m_state);
         m_app->showMainMenu();
     }
 
@@ -147,10 +229,27 @@ private:
 
     void next() { QTest::mouseClick(test()->CmdNext(), Qt::LeftButton); }
 
+    // The whole 45 minutes, with OK in the warning (which opens once its tick is over)
+    // and in the time-up box.
+    void runOutTheClock()
+    {
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2100);
+        QCoreApplication::processEvents();
+        clockTicker()->tick(600);
+    }
+
     QByteArray resultFile()
     {
         QFile file(result()->resultFilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The index in Questions of the test question at `testIndex`.
+    std::int16_t GetQIndexOf(int testIndex) const
+    {
+        return std::int16_t(m_state.TestQuestions[testIndex].QuestNo - 1);
     }
 
     QVector<int> drawnQuestionNumbers() const
@@ -224,6 +323,7 @@ private Q_SLOTS:
         };
         m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
         ticker->tick(2099);
+        QCoreApplication::processEvents();
         QCOMPARE(clockAtWarning, QStringLiteral("10 min :0 sec"));
         QCOMPARE(m_fakes->messageBoxes->answered().last().request.text,
                  QStringLiteral("You have 10 mins remaining!\r\nPress OK to continue"));
@@ -255,14 +355,14 @@ private Q_SLOTS:
             const QuestionRecord& question = m_state.TestQuestions[i];
             const int chosen = i < 10 ? question.CorrectAnswer + 1 : i < 14 ? m_state.TestAnswers[i].Chosen + 1 : 5;
             QVERIFY(i >= 10 || chosen != 5);
-            expected += QStringLiteral("Question= %1 Correct Answer is  %2 Your Answer was  %3 = %4\r\n")
+            expected += QStringLiteral("Question=%1Correct Answer is %2Your Answer was %3= %4\r\n")
                             .arg(question.QuestNo) // question n stands at index n - 1
                             .arg(question.CorrectAnswer + 1)
                             .arg(chosen)
                             .arg(i < 10 ? QStringLiteral("PASS") : QStringLiteral("FAIL"))
                             .toLatin1();
         }
-        expected += "FAIL - Did not pass, results are <75%Result =  10 /20\r\n";
+        expected += "FAIL - Did not pass, results are <75%Result = 10/20\r\n";
         QCOMPARE(resultFile(), expected);
 
         // Review a right, a wrong and an unanswered question.
@@ -326,7 +426,7 @@ private Q_SLOTS:
         next();
         QVERIFY(result());
         QCOMPARE(result()->LblSummary()->text(), QStringLiteral("PASS TEST"));
-        QVERIFY(resultFile().endsWith("PASS TESTResult =  20 /20\r\n"));
+        QVERIFY(resultFile().endsWith("PASS TESTResult = 20/20\r\n"));
 
         // Main Menu: the menu back, no test window left.
         QTest::mouseClick(result()->Command1(), Qt::LeftButton);
@@ -355,8 +455,16 @@ private Q_SLOTS:
         FakeTicker* ticker = clockTicker();
         QVERIFY(ticker);
         m_fakes->messageBoxes->whileShown = [&](const MessageBoxRequest& box) {
-            if (box.title == openBox)
-                ticker->tick(2700); // far more than the time left: only the first end counts
+            if (box.title != openBox)
+                return;
+            // Far more than the time left: only the first end counts.
+            const auto tick = [this](int count) {
+                if (FakeTicker* live = clockTicker())
+                    live->tick(count);
+            };
+            tick(2100);
+            QCoreApplication::processEvents();
+            tick(2700);
         };
         if (openBox == FinishTitle) {
             for (int i = 0; i < 19; ++i) {
@@ -373,6 +481,7 @@ private Q_SLOTS:
             m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
             m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
             ticker->tick(2100);
+            QCoreApplication::processEvents();
         }
         // Before the discarded windows go: a second result window would still be here.
         QCOMPARE(liveWindows<FrmResult>().size(), 1);
@@ -386,9 +495,9 @@ private Q_SLOTS:
         const QByteArray file = resultFile();
         QCOMPARE(file.count("\r\n"), 22);
         if (openBox == FinishTitle)
-            QVERIFY(file.endsWith("PASS TESTResult =  20 /20\r\n"));
+            QVERIFY(file.endsWith("PASS TESTResult = 20/20\r\n"));
         else
-            QVERIFY(file.endsWith("FAIL - Did not pass, results are <75%Result =  0 /20\r\n"));
+            QVERIFY(file.endsWith("FAIL - Did not pass, results are <75%Result = 0/20\r\n"));
     }
 
     void ticksDuringTheDrawMeetNoHalfDrawnTest()
@@ -427,9 +536,7 @@ private Q_SLOTS:
         QCOMPARE(test()->label_question()->text(), QStringLiteral("Question 1"));
         m_fakes->events->whilePumping = nullptr;
         // Leave through the clock, so the test window goes.
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         QVERIFY(result());
     }
 
@@ -459,17 +566,13 @@ private Q_SLOTS:
         QTest::keyClick(test(), Qt::Key_F4, Qt::AltModifier);
         QVERIFY(test()->isVisible());
         // Time up; then the result window's close box starts a new test.
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         QVERIFY(result()->close());
         QVERIFY(test());
         QVERIFY(test()->isVisible());
         QVERIFY(!result());
         // Exit with No keeps the result; Yes ends the program.
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         m_fakes->messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::No);
         QTest::mouseClick(result()->Exit(), Qt::LeftButton);
         QCOMPARE(m_fakes->programEnd->calls, 0);
@@ -531,9 +634,7 @@ private Q_SLOTS:
         makeApp(makeTables(5, 9, 12, 3));
         m_settings.home_path = m_home->filePath(QStringLiteral("no such folder"));
         startFromMenu();
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         QVERIFY(result());
         QVERIFY(result()->Lblsave()->text().startsWith(QStringLiteral("Your results could not be saved in \"")));
         QVERIFY(!result()->Lblsave()->text().contains(QStringLiteral("Results are saved in")));
@@ -545,9 +646,7 @@ private Q_SLOTS:
     {
         makeApp(makeTables(5, 9, 12, 3));
         startFromMenu();
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         FrmResult* window = result();
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(window->Label1(3), &enter);
@@ -583,12 +682,389 @@ private Q_SLOTS:
             }
         };
         check(test());
-        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
-        clockTicker()->tick(2700);
+        runOutTheClock();
         check(result());
         frmPrintResult review(m_app->context(), result());
         check(&review);
+    }
+
+    void resultFileInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::newRow("en_AU") << "en_AU" << "result131226.txt" << QByteArray("Tested on 13/12/26");
+        QTest::newRow("en_US") << "en_US" << "result121326.txt" << QByteArray("Tested on 12/13/26");
+        QTest::newRow("de_DE") << "de_DE" << "result131226.txt" << QByteArray("Tested on 13.12.26");
+        QTest::newRow("C") << "C" << "result13122026.txt" << QByteArray("Tested on 13 Dec 2026");
+        QTest::newRow("ar_EG") << "ar_EG" << "result13122026.txt" << QByteArray("Tested on 13/12/2026");
+        QTest::newRow("fa_IR") << "fa_IR" << "result20261213.txt" << QByteArray("Tested on 2026/12/13");
+        QTest::newRow("bn_BD") << "bn_BD" << "result131226.txt" << QByteArray("Tested on 13/12/26");
+        QTest::newRow("my_MM") << "my_MM" << "result131226.txt" << QByteArray("Tested on 13-12-26");
+        QTest::newRow("hu_HU") << "hu_HU" << "result20261213.txt" << QByteArray("Tested on 2026. 12. 13.");
+        QTest::newRow("ko_KR") << "ko_KR" << "result261213.txt" << QByteArray("Tested on 26. 12. 13.");
+        QTest::newRow("bg_BG") << "bg_BG" << "result20261213.txt" << QByteArray("Tested on 2026-12-13");
+    }
+
+    // Two tests on one day in each locale: one file named by the day, holding the second.
+    void resultFileInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, firstLine);
+        const ScopedLocale pinned{QLocale(locale)};
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        runOutTheClock();
+        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        answer(true);
+        runOutTheClock();
+        QCOMPARE(QFileInfo(result()->resultFilePath()).fileName(), fileName);
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{fileName});
+        const QByteArray file = resultFile();
+        QCOMPARE(file.left(file.indexOf("\r\n")), firstLine);
+        QVERIFY(file.endsWith("Result = 1/20\r\n"));
+    }
+
+    void aTestEndingAtMidnightKeepsItsDayTogether()
+    {
+        auto clock = std::make_shared<MidnightClock>();
+        makeApp(makeTables(5, 9, 12, 3), QStringLiteral("true"), [&](Services& services) { services.clock = clock; });
+        startFromMenu();
+        m_fakes->messageBoxes->whileShown = [&](const MessageBoxRequest& box) {
+            if (box.title == TimeUpTitle)
+                clock->armed = true; // the result is marked right after this box
+        };
+        runOutTheClock();
+        QVERIFY(result());
+        const QString path = result()->resultFilePath();
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("result131226.txt"));
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{QStringLiteral("result131226.txt")});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("Tested on 13/12/26\r\n"));
+        QCOMPARE(result()->Lblsave()->text(), QStringLiteral("Results are saved in \"%1\"").arg(path));
+    }
+
+    void fullDiskKeepsTheEarlierTestAndSaysSo()
+    {
+        auto disk = std::make_shared<FakeDisk>();
+        makeApp(makeTables(5, 9, 12, 3), QStringLiteral("true"), [&](Services& services) { services.files = disk; });
+        startFromMenu();
+        answer(true);
+        runOutTheClock();
+        QVERIFY(result()->Lblsave()->text().startsWith(QStringLiteral("Results are saved in")));
+        const QByteArray earlier = resultFile();
+        QVERIFY(earlier.endsWith("Result = 1/20\r\n"));
+
+        disk->freeBytes = 100; // not room for a whole result
+        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        runOutTheClock();
+        QCOMPARE(result()->Lblsave()->text(),
+                 QStringLiteral("Your results could not be saved in \"%1\": the disk is full. The results above are "
+                                "still correct; free some space on the disk so that the next result can be saved.")
+                     .arg(result()->resultFilePath()));
+        QCOMPARE(result()->Lblsave()->property("failed").toBool(), true);
+        QCOMPARE(resultFile(), earlier);
+        QCOMPARE(result()->Lblscore()->text(), QStringLiteral("0/20"));
+    }
+
+    // A choice counts however an option gets selected, once for each change.
+    void everyWayOfChoosingRecordsOnce()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        QVERIFY(QTest::qWaitForWindowActive(test()));
+        QSignalSpy recorded(test(), &FrmSampletest::choiceRecorded);
+
+        // A screen reader's Toggle action sends no click.
+        QAccessibleInterface* option = accessible(test()->Option1(1));
+        QVERIFY(option && option->actionInterface());
+        QVERIFY(option->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        option->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(m_state.TestAnswers[0].Chosen, std::int16_t(1));
+        QVERIFY(test()->CmdNext()->isVisible());
+
+        // The mouse: a new option once, the same option again not at all.
+        QTest::mouseClick(test()->Option1(0), Qt::LeftButton, {}, QPoint(8, test()->Option1(0)->height() / 2));
+        QCOMPARE(recorded.size(), 2);
+        QTest::mouseClick(test()->Option1(0), Qt::LeftButton, {}, QPoint(8, test()->Option1(0)->height() / 2));
+        QCOMPARE(recorded.size(), 2);
+        QCOMPARE(m_state.TestAnswers[0].Chosen, std::int16_t(0));
+
+        // Keys: Down moves the choice on, the access key picks an option.
+        test()->Option1(0)->setFocus();
+        QTest::keyClick(test()->Option1(0), Qt::Key_Down);
+        QCOMPARE(recorded.size(), 3);
+        QCOMPARE(m_state.TestAnswers[0].Chosen, std::int16_t(1));
+        QTest::keyClick(test(), Qt::Key_1, Qt::AltModifier);
+        QTRY_COMPARE(recorded.size(), 4);
+        QCOMPARE(m_state.TestAnswers[0].Chosen, std::int16_t(0));
+
+        // A choice put back on the way to an answered question is no new one.
+        next();
+        answer(true);
+        QCOMPARE(recorded.size(), 5);
+        QTest::mouseClick(test()->CmdPrev(), Qt::LeftButton);
+        next();
+        QCOMPARE(recorded.size(), 5);
+        QCOMPARE(recorded.last().at(0).toInt(), 1);
+    }
+
+    // Keyboard only, as a user without a mouse goes: Space picks, Enter moves on, and a
+    // second Enter never sends the test back a question.
+    void keyboardOnlyThroughTestResultAndReview()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        QVERIFY(QTest::qWaitForWindowActive(test()));
+        const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key(key), modifiers);
+        };
+        for (int i = 0; i < 19; ++i) {
+            QVERIFY2(qobject_cast<QRadioButton*>(QApplication::focusWidget()),
+                     qPrintable(QStringLiteral("question %1").arg(i + 1)));
+            press(Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), test()->CmdNext());
+            press(Qt::Key_Return);
+            QCOMPARE(test()->CurIndex(), i + 1);
+            press(Qt::Key_Return); // once more: nothing happens
+            QCOMPARE(test()->CurIndex(), i + 1);
+        }
+        press(Qt::Key_Space);
+        m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Ok);
+        press(Qt::Key_Return);
+        QVERIFY(result());
+        QVERIFY(QTest::qWaitForWindowActive(result()));
+
+        // The rows are reached with Tab; Enter opens the review, Alt+N steps, Alt+X closes.
+        result()->Label1(0)->setFocus();
+        bool reviewed = false;
+        onModal([&](QWidget* modal) {
+            auto* review = qobject_cast<frmPrintResult*>(modal);
+            QVERIFY(review);
+            const auto closeAnyway = qScopeGuard([review] { review->reject(); });
+            // The offscreen platform does not hand the focus to a new dialog by itself.
+            review->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), review);
+            QCOMPARE(review->LblQuest()->text().left(11), QStringLiteral("Question 1 "));
+            QTest::keyClick(review, Qt::Key_N, Qt::AltModifier);
+            QTRY_COMPARE(review->LblQuest()->text().left(11), QStringLiteral("Question 2 "));
+            QTest::keyClick(review, Qt::Key_X, Qt::AltModifier);
+            QTRY_VERIFY(!review->isVisible());
+            reviewed = true;
+        });
+        press(Qt::Key_Return);
+        QTRY_VERIFY(reviewed);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void clockRunsUnderItsBoxes()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        QString clockAfterWarning;
+        m_fakes->messageBoxes->whileShown = [&](const MessageBoxRequest& box) {
+            if (box.title != WarningTitle)
+                return;
+            clockTicker()->tick(5); // five seconds with the box open
+            clockAfterWarning = test()->Lbltmr()->text();
+        };
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2100);
+        QCoreApplication::processEvents();
+        QCOMPARE(clockAfterWarning, QStringLiteral("9 min :55 sec"));
+        QCOMPARE(test()->Lbltmr()->accessibleName(), QStringLiteral("Time remaining: 9 minutes 55 seconds"));
+
+        // Under the Finish box too.
+        for (int i = 0; i < 19; ++i) {
+            answer(true);
+            next();
+        }
+        answer(true);
+        QString clockUnderFinish;
+        m_fakes->messageBoxes->whileShown = [&](const MessageBoxRequest& box) {
+            if (box.title != FinishTitle)
+                return;
+            clockTicker()->tick(3);
+            clockUnderFinish = test()->Lbltmr()->text();
+        };
+        m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Cancel);
+        next();
+        QCOMPARE(clockUnderFinish, QStringLiteral("9 min :52 sec"));
+        m_fakes->messageBoxes->whileShown = nullptr;
+        m_fakes->messageBoxes->expect(TimeUpTitle, MsgAnswer::Ok);
+        clockTicker()->tick(592);
+        QVERIFY(result());
+    }
+
+    void missingNonTestableBankKeepsTheTest()
+    {
+        ContentTables tables = makeTables(5, 9, 12, 0);
+        tables.PartStart4 = 0; // as the loader leaves it when testQ4.etf is missing
+        makeApp(tables);
+        startFromMenu();
+        QVERIFY(test());
+        QVERIFY(test()->isVisible());
+        int fromPart3 = 0;
+        for (int i = 0; i < SessionState::TestLength; ++i) {
+            const int index = m_state.TestQuestions[i].QuestNo - 1;
+            QVERIFY(index >= 0 && index < 26);
+            fromPart3 += index >= 14 ? 1 : 0;
+        }
+        QCOMPARE(fromPart3, 10);
+        runOutTheClock();
+    }
+
+    void ampersandsInAnswersStayAsWritten()
+    {
+        ContentTables tables = makeTables(5, 9, 12, 3);
+        const QString text = QStringLiteral("Aboriginal & Torres Strait Islander peoples");
+        for (QuestionRecord& question : tables.Questions) {
+            if (question.QuestNo != 0)
+                question.Answer2 = text;
+        }
+        makeApp(tables);
+        startFromMenu();
+        QAbstractButton* option = test()->Option1(1);
+        QCOMPARE(shownCaption(option), text);
+        QVERIFY(QKeySequence::mnemonic(option->text()).isEmpty());
+        QCOMPARE(accessible(option)->text(QAccessible::Name), text);
+        runOutTheClock();
+        frmPrintResult review(m_app->context(), result());
+        review.SetDisplay(GetQIndexOf(0), 0, 0);
+        review.load();
+        QCOMPARE(review.Label3(1)->text(), text);
+        QCOMPARE(review.Label3(1)->textFormat(), Qt::PlainText);
+        QVERIFY(!review.Label3(1)->buddy());
+    }
+
+    void destroyedTestWindowBringsTheMenuBack()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        QVERIFY(!menu()->isVisible());
+        answer(true);
+        delete test();
+        QVERIFY(menu()->isVisible());
+        QCOMPARE(m_state.TestAnswers[0].Chosen, TestAnswer::NoAnswer);
+        startFromMenu();
+        QVERIFY(test());
+        QVERIFY(test()->isVisible());
+        QVERIFY(!menu()->isVisible());
+        runOutTheClock();
+    }
+
+    void assistiveToolsSeeWhatEachPartIs()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        QCOMPARE(accessible(test())->role(), QAccessible::Window);
+        QCOMPARE(accessible(test()->Lbltmr())->text(QAccessible::Name),
+                 QStringLiteral("Time remaining: 45 minutes 0 seconds"));
+        clockTicker()->tick();
+        QCOMPARE(accessible(test()->Lbltmr())->text(QAccessible::Name),
+                 QStringLiteral("Time remaining: 44 minutes 59 seconds"));
+        const auto progressName = [this](int index) {
+            return accessible(test()->findChild<QWidget*>(QStringLiteral("Picture1_%1").arg(index)))
+                ->text(QAccessible::Name);
+        };
+        QCOMPARE(progressName(0), QStringLiteral("Question 1: current question, not answered"));
+        answer(true);
+        QCOMPARE(progressName(0), QStringLiteral("Question 1: current question, answered"));
+        next();
+        QCOMPARE(progressName(0), QStringLiteral("Question 1: answered"));
+        QCOMPARE(progressName(1), QStringLiteral("Question 2: current question, not answered"));
+        QCOMPARE(progressName(2), QStringLiteral("Question 3: not answered"));
+
+        // Every control that takes the focus has a name; the access keys of a window differ.
+        const auto check = [](QWidget* window) {
+            QSet<QKeySequence> keys;
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                if (widget->focusPolicy() != Qt::NoFocus && widget->isVisibleTo(window))
+                    QVERIFY2(!accessible(widget)->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+                auto* button = qobject_cast<QAbstractButton*>(widget);
+                if (!button)
+                    continue;
+                const QKeySequence key = button->shortcut();
+                QVERIFY2(!key.isEmpty(), qPrintable(button->objectName()));
+                QVERIFY2(!keys.contains(key), qPrintable(button->objectName() + QLatin1Char(' ') + key.toString()));
+                keys.insert(key);
+            }
+        };
+        check(test());
+        runOutTheClock();
+        check(result());
+        QCOMPARE(accessible(result())->role(), QAccessible::Window);
+
+        // A result row is a button that opens its review.
+        QAccessibleInterface* row = accessible(result()->Label1(4));
+        QCOMPARE(row->role(), QAccessible::Button);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Review question 5"));
+        QVERIFY(row->actionInterface());
+        QVERIFY(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        bool reviewed = false;
+        // The review opens once the tool's call has returned, as after a button's press.
+        row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!QApplication::activeModalWidget());
+        onModal([&](QWidget* modal) {
+            auto* review = qobject_cast<frmPrintResult*>(modal);
+            QVERIFY(review);
+            const auto closeAnyway = qScopeGuard([review] { review->reject(); });
+            QCOMPARE(accessible(review)->role(), QAccessible::Dialog);
+            QCOMPARE(review->LblQuest()->text().left(11), QStringLiteral("Question 5 "));
+            check(review);
+            reviewed = true;
+        });
+        QTRY_VERIFY(reviewed);
+    }
+
+    void focusAndStateMarksStandOut()
+    {
+        qApp->setStyleSheet(programStyleSheet());
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        QVERIFY(QTest::qWaitForWindowActive(test()));
+
+        // The focus mark on an answer, against the same answer without the focus.
+        // Taken with what stands behind it, as it shows on screen.
+        QRadioButton* option = test()->Option1(1);
+        const auto shot = [option] { return option->parentWidget()->grab(option->geometry()).toImage(); };
+        test()->CmdPrev()->show();
+        test()->CmdPrev()->setFocus();
+        const QImage plain = shot();
+        option->setFocus();
+        QCOMPARE(QApplication::focusWidget(), option);
+        const QImage focused = shot();
+        const int outline = 2 * (option->width() + option->height());
+        QVERIFY2(pixelsStandingOut(plain, focused, 3.0) >= outline,
+                 qPrintable(QString::number(pixelsStandingOut(plain, focused, 3.0))));
+
+        // The current question's box against an open one.
+        auto* current = test()->findChild<QWidget*>(QStringLiteral("Picture1_0"));
+        auto* open = test()->findChild<QWidget*>(QStringLiteral("Picture1_1"));
+        const int ring = 2 * (current->width() + current->height());
+        const auto boxShot = [](QWidget* box) { return box->parentWidget()->grab(box->geometry()).toImage(); };
+        QVERIFY(pixelsStandingOut(boxShot(open), boxShot(current), 3.0) >= ring);
+        runOutTheClock();
+
+        // A result row under the mouse keeps its text readable.
+        QWidget* row = result()->Label1(2);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(row, &enter);
+        QVERIFY(result()->isRowHighlighted(2));
+        const QImage hovered = boxShot(row);
+        const QColor background = hovered.pixelColor(3, hovered.height() / 2);
+        double strongest = 0;
+        for (int y = 0; y < hovered.height(); ++y) {
+            for (int x = 0; x < hovered.width(); ++x)
+                strongest = std::max(strongest, contrast(background, hovered.pixelColor(x, y)));
+        }
+        QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -4,10 +4,12 @@
 #include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
 
+#include "core/ResultFileWriter.h"
 #include "sampletest/TestClock.h"
 #include "sampletest/TestResult.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace testsupport;
@@ -96,6 +98,8 @@ void tst_TestResult::verdictTurnsAtFifteen()
     QCOMPARE(test.verdict(), verdict);
     QCOMPARE(test.score(), score);
     QCOMPARE(test.correctCount + test.wrongCount, 20);
+    // The last line of the file: the verdict, then the score with no blanks in it.
+    QCOMPARE(TestResult::resultLines(test, QStringLiteral("13/12/26")).last(), verdict + QStringLiteral("Result = ") + score);
 }
 
 void tst_TestResult::resultFileByteForByte()
@@ -104,30 +108,31 @@ void tst_TestResult::resultFileByteForByte()
     // Only the stored right flag counts: a flag of 0 beside the right option is wrong.
     SessionState state = finishedTest(questions, 12, 2);
     const TestResult::MarkedTest test = TestResult::markTest(state, questions);
-    const QByteArray bytes = TestResult::resultFileBytes(TestResult::resultLines(test, TestDay));
+    const QByteArray bytes = ResultFileWriter::fileBytes(TestResult::resultLines(test, QStringLiteral("13/12/26")));
+    // Every number plain, with nothing around it.
     const QByteArray expected =
         "Tested on 13/12/26\r\n"
-        "Question= 2 Correct Answer is  2 Your Answer was  2 = PASS\r\n"
-        "Question= 7 Correct Answer is  1 Your Answer was  1 = PASS\r\n"
-        "Question= 12 Correct Answer is  3 Your Answer was  3 = PASS\r\n"
-        "Question= 17 Correct Answer is  2 Your Answer was  2 = PASS\r\n"
-        "Question= 22 Correct Answer is  1 Your Answer was  1 = PASS\r\n"
-        "Question= 27 Correct Answer is  3 Your Answer was  3 = PASS\r\n"
-        "Question= 32 Correct Answer is  2 Your Answer was  2 = PASS\r\n"
-        "Question= 37 Correct Answer is  1 Your Answer was  1 = PASS\r\n"
-        "Question= 42 Correct Answer is  3 Your Answer was  3 = PASS\r\n"
-        "Question= 47 Correct Answer is  2 Your Answer was  2 = PASS\r\n"
-        "Question= 52 Correct Answer is  1 Your Answer was  1 = PASS\r\n"
-        "Question= 57 Correct Answer is  3 Your Answer was  3 = PASS\r\n"
-        "Question= 62 Correct Answer is  2 Your Answer was  3 = FAIL\r\n"
-        "Question= 67 Correct Answer is  1 Your Answer was  2 = FAIL\r\n"
-        "Question= 72 Correct Answer is  3 Your Answer was  5 = FAIL\r\n"
-        "Question= 77 Correct Answer is  2 Your Answer was  5 = FAIL\r\n"
-        "Question= 82 Correct Answer is  1 Your Answer was  5 = FAIL\r\n"
-        "Question= 87 Correct Answer is  3 Your Answer was  5 = FAIL\r\n"
-        "Question= 92 Correct Answer is  2 Your Answer was  5 = FAIL\r\n"
-        "Question= 97 Correct Answer is  1 Your Answer was  5 = FAIL\r\n"
-        "FAIL - Did not pass, results are <75%Result =  12 /20\r\n";
+        "Question=2Correct Answer is 2Your Answer was 2= PASS\r\n"
+        "Question=7Correct Answer is 1Your Answer was 1= PASS\r\n"
+        "Question=12Correct Answer is 3Your Answer was 3= PASS\r\n"
+        "Question=17Correct Answer is 2Your Answer was 2= PASS\r\n"
+        "Question=22Correct Answer is 1Your Answer was 1= PASS\r\n"
+        "Question=27Correct Answer is 3Your Answer was 3= PASS\r\n"
+        "Question=32Correct Answer is 2Your Answer was 2= PASS\r\n"
+        "Question=37Correct Answer is 1Your Answer was 1= PASS\r\n"
+        "Question=42Correct Answer is 3Your Answer was 3= PASS\r\n"
+        "Question=47Correct Answer is 2Your Answer was 2= PASS\r\n"
+        "Question=52Correct Answer is 1Your Answer was 1= PASS\r\n"
+        "Question=57Correct Answer is 3Your Answer was 3= PASS\r\n"
+        "Question=62Correct Answer is 2Your Answer was 3= FAIL\r\n"
+        "Question=67Correct Answer is 1Your Answer was 2= FAIL\r\n"
+        "Question=72Correct Answer is 3Your Answer was 5= FAIL\r\n"
+        "Question=77Correct Answer is 2Your Answer was 5= FAIL\r\n"
+        "Question=82Correct Answer is 1Your Answer was 5= FAIL\r\n"
+        "Question=87Correct Answer is 3Your Answer was 5= FAIL\r\n"
+        "Question=92Correct Answer is 2Your Answer was 5= FAIL\r\n"
+        "Question=97Correct Answer is 1Your Answer was 5= FAIL\r\n"
+        "FAIL - Did not pass, results are <75%Result = 12/20\r\n";
     QCOMPARE(bytes, expected);
 
     state.TestAnswers[0].Correct = 0;
@@ -136,36 +141,40 @@ void tst_TestResult::resultFileByteForByte()
 
 void tst_TestResult::fileNameFromTheShortDate()
 {
-    QCOMPARE(TestResult::resultFileName(TestDay), QStringLiteral("result131226.txt"));
-    QCOMPARE(TestResult::resultFileName(QDate(2026, 1, 5)), QStringLiteral("result5126.txt"));
+    const auto name = [](const QDate& date) {
+        return QFileInfo(ResultFileWriter(QStringLiteral("/home"), TestResult::FileStem, date).path()).fileName();
+    };
+    QCOMPARE(name(TestDay), QStringLiteral("result131226.txt"));
+    QCOMPARE(name(QDate(2026, 1, 5)), QStringLiteral("result5126.txt"));
     // Other locales: dots, dashes, and a format with no separator at all.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QCOMPARE(TestResult::resultFileName(TestDay), QStringLiteral("result131226.txt"));
+    QCOMPARE(name(TestDay), QStringLiteral("result131226.txt"));
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
-    QCOMPARE(TestResult::resultFileName(TestDay), QStringLiteral("result20261213.txt"));
+    QCOMPARE(name(TestDay), QStringLiteral("result20261213.txt"));
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(name(TestDay), QStringLiteral("result13122026.txt"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
 }
 
 void tst_TestResult::sameDayReplacesTheFile()
 {
     TempHome home;
-    const QString path = home.filePath(TestResult::resultFileName(TestDay));
-    QString error;
-    QVERIFY(TestResult::writeResultFile(path, "first test, a longer text than the second\r\n", &error));
-    QVERIFY(TestResult::writeResultFile(path, "second\r\n", &error));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("second\r\n"));
+    const ResultFileWriter file(home.path(), TestResult::FileStem, TestDay);
+    QVERIFY(file.write({QStringLiteral("first test, a longer text than the second")}, *realFileSaver()).saved);
+    QVERIFY(file.write({QStringLiteral("second")}, *realFileSaver()).saved);
+    QFile written(home.filePath(QStringLiteral("result131226.txt")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("second\r\n"));
 }
 
 void tst_TestResult::unwritableFolderLeavesNoFile()
 {
     TempHome home;
-    const QString path = home.filePath(QStringLiteral("missing folder/result131226.txt"));
-    QString error;
-    QVERIFY(!TestResult::writeResultFile(path, "whole\r\n", &error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(!QFile::exists(path));
+    const ResultFileWriter file(home.filePath(QStringLiteral("missing folder")), TestResult::FileStem, TestDay);
+    const FileSaveOutcome outcome = file.write({QStringLiteral("whole")}, *realFileSaver());
+    QVERIFY(!outcome.saved);
+    QVERIFY(!outcome.reason.isEmpty());
+    QVERIFY(!QFile::exists(file.path()));
 }
 
 void tst_TestResult::clockWarnsAndEnds()

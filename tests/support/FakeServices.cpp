@@ -75,8 +75,18 @@ void FakeTicker::start(int intervalMs)
 
 void FakeTicker::tick(int count)
 {
-    for (int i = 0; i < count && m_active; ++i)
+    // As with a QTimer, a tick that comes while the ticker's own handler still runs (a
+    // box it opened is waiting) is lost.
+    if (m_inHandler)
+        return;
+    const std::shared_ptr<FakeTicker*> registration = m_registration;
+    for (int i = 0; i < count && m_active; ++i) {
+        m_inHandler = true;
         m_onTick();
+        if (*registration != this)
+            return; // the handler's window took the ticker with it
+        m_inHandler = false;
+    }
 }
 
 std::unique_ptr<Ticker> FakeTimers::createTicker(std::function<void()> onTick)
@@ -137,7 +147,8 @@ FakeServices::FakeServices()
 
 Services FakeServices::services() const
 {
-    return Services{messageBoxes, programEnd, clock, timers, random, screen, sound, reader, desktop, network, events};
+    return Services{messageBoxes, programEnd, clock, timers, random, screen, sound, reader, desktop, network, events,
+                    files};
 }
 
 } // namespace testsupport

@@ -67,13 +67,15 @@ public:
     void stop() override { m_active = false; }
     bool isActive() const override { return m_active; }
     int intervalMs() const { return m_intervalMs; }
-    /// Fires the tick `count` times, as long as the ticker stays active.
+    /// Fires the tick `count` times, as long as the ticker stays active. Ticks asked for
+    /// while the ticker's handler runs are dropped, as a real timer drops them.
     void tick(int count = 1);
 
 private:
     std::function<void()> m_onTick;
     std::shared_ptr<FakeTicker*> m_registration;
     bool m_active = false;
+    bool m_inHandler = false;
     int m_intervalMs = 0;
 };
 
@@ -160,6 +162,8 @@ struct FakeServices {
     std::shared_ptr<FakeDesktop> desktop;
     std::shared_ptr<FakeNetwork> network;
     std::shared_ptr<FakeEventPump> events;
+    /// The real file system unless a test puts in a disk of its own.
+    std::shared_ptr<FileSaver> files = realFileSaver();
 };
 
 } // namespace testsupport
