@@ -84,12 +84,17 @@ void HelpBrowser::followLink(const QUrl& url)
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 {
+    // Never answer with an empty QVariant: QTextDocument takes that as "not handled" and
+    // then opens a file: address itself, which would reach any file on the disk (and
+    // /dev/zero or a named pipe would never end). An empty value of the right kind shows
+    // as a missing picture or style instead.
+    const QVariant nothing = type == QTextDocument::ImageResource ? QVariant(QByteArray()) : QVariant(QString());
     if (!m_file)
-        return QVariant();
+        return nothing;
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
     const auto location = locationOf(url);
     if (!location)
-        return QVariant(); // nothing from outside the help file
+        return nothing; // nothing from outside the help file
     const auto data = m_file->read(location->path);
     switch (type) {
     case QTextDocument::HtmlResource:
@@ -97,10 +102,10 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
             return missingPage(location->path);
         return decodeHelpText(*data);
     case QTextDocument::StyleSheetResource:
-        return data && data->size() <= MaxPageBytes ? QVariant(decodeHelpText(*data)) : QVariant();
+        return data && data->size() <= MaxPageBytes ? QVariant(decodeHelpText(*data)) : nothing;
     case QTextDocument::ImageResource:
-        return data ? QVariant(*data) : QVariant();
+        return data ? QVariant(*data) : nothing;
     default:
-        return QVariant();
+        return nothing;
     }
 }

@@ -1,6 +1,8 @@
+#include "CompiledHelp.h"
 #include "help/HelpBrowser.h"
 #include "help/frmHelp.h"
 #include "support/FakeServices.h"
+#include "support/Fifo.h"
 #include "support/WindowFixture.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
@@ -15,6 +17,12 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QAbstractTextDocumentLayout>
+
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -100,6 +108,62 @@ private Q_SLOTS:
             QVERIFY2(!m_help->txtPage()->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(outside))).isValid()
                          || m_help->txtPage()->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(outside))).toByteArray().isEmpty(),
                      outside);
+    }
+
+    void picturesAndStylesFromOutsideTheFileAreNeverRead()
+    {
+        TempHome outside;
+        QImage red(32, 32, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString picture = outside.filePath(QStringLiteral("outside.png"));
+        QVERIFY(red.save(picture));
+        outside.write(QStringLiteral("outside.css"), "body { color: #ff0000; }");
+        // A named pipe blocks whoever opens it until a writer comes: this writer notes when
+        // the help window opened it, and lets it read to the end so a fault cannot hang the test.
+        const QString pipe = outside.filePath(QStringLiteral("pipe.png"));
+        QVERIFY(makeFifo(pipe));
+        std::atomic<bool> pipeOpened{false};
+        std::thread writer([&] {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+            if (fd < 0)
+                return;
+            if (!pipeOpened.exchange(true))
+                (void)!::write(fd, "x", 1);
+            ::close(fd);
+        });
+        const QByteArray page = "<html><head><title>Outside</title><link rel=\"stylesheet\" href=\"" +
+                                QUrl::fromLocalFile(outside.filePath(QStringLiteral("outside.css"))).toEncoded() +
+                                "\"></head><body><p>Pictures:</p><img src=\"" + QUrl::fromLocalFile(picture).toEncoded() +
+                                "\"><img src=\"" + QUrl::fromLocalFile(pipe).toEncoded() + "\"></body></html>";
+        TempHome sources;
+        const QString help = compileHelp(sources, {{QStringLiteral("page.html"), page}});
+        QVERIFY2(!help.isEmpty(), "chmcmd (package fp-utils) is needed to build the test's help file");
+
+        QVERIFY(m_help->openFile(help));
+        QVERIFY(QTest::qWaitForWindowExposed(m_help));
+        QTextDocument* document = m_help->txtPage()->document();
+        document->documentLayout()->documentSize(); // lays the page out, which loads its pictures
+        m_help->txtPage()->grab();
+        const bool pipeWasOpened = pipeOpened.exchange(true);
+        // Let the writer go: it is still waiting for a reader when all went well.
+        const int release = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (release >= 0)
+            ::close(release);
+
+        QVERIFY2(!pipeWasOpened, "a named pipe outside the help file was opened");
+        QVERIFY(pageText().contains(QStringLiteral("Pictures:")));
+        const QVariant shown = document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture));
+        QImage image;
+        if (shown.canConvert<QImage>())
+            image = shown.value<QImage>();
+        if (image.isNull())
+            image.loadFromData(shown.toByteArray());
+        QVERIFY2(image.isNull(), "a picture outside the help file was shown");
+        QVERIFY(!document->resource(QTextDocument::StyleSheetResource,
+                                    QUrl::fromLocalFile(outside.filePath(QStringLiteral("outside.css"))))
+                     .toString()
+                     .contains(QStringLiteral("#ff0000")));
     }
 
     void linksBackAndForward()
