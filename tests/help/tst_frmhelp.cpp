@@ -304,6 +304,13 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray() << "Error - Help file not found" << "The help file cannot be found:";
         QTest::newRow("damaged") << QByteArray("ITSF but not really a help file") << "Error - Help file damaged"
                                  << "The help file is damaged and cannot be shown:";
+        // One wrong byte in the directory once made chmlib divide by zero and end the program.
+        QFile sample(SampleHelp);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray oneByte = sample.readAll();
+        oneByte[1020] = char(oneByte.at(1020) ^ 0x02);
+        QTest::newRow("one byte damaged") << oneByte << "Error - Help file damaged"
+                                          << "The help file is damaged and cannot be shown:";
     }
 
     void filesThatCannotBeShownAreExplained()
@@ -322,6 +329,9 @@ private Q_SLOTS:
         QCOMPARE(box.text.split(QStringLiteral("\r\n")).mid(0, 2), (QStringList{firstLine, path}));
         QCOMPARE(box.icon, MsgIcon::Exclamation);
         QCOMPARE(box.buttons, MsgButtons::Ok);
+        // The program goes on: the good file still opens.
+        QVERIFY(m_help->openFile(SampleHelp));
+        QVERIFY(!m_fx->fakes.programEnd->exitCode);
     }
 };
 
