@@ -14,6 +14,17 @@ QString missingPage(const QString& page)
                           "<p>Use the contents on the left, or press Back.</p></body></html>")
         .arg(page.toHtmlEscaped());
 }
+
+// Shown instead of a page that is too big or too complicated for the text engine to lay
+// out in good time.
+QString unshowablePage()
+{
+    return QStringLiteral("<html><body><h1>This page cannot be shown</h1>"
+                          "<p>This help page is too large or too complicated to show.</p>"
+                          "<p>Use the contents on the left, or press Back.</p>"
+                          "<p>If this happens often, installing Tarvelo2 again puts back a good copy of the help.</p>"
+                          "</body></html>");
+}
 } // namespace
 
 HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent)
@@ -97,10 +108,16 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
         return nothing; // nothing from outside the help file
     const auto data = m_file->read(location->path);
     switch (type) {
-    case QTextDocument::HtmlResource:
-        if (!data || data->size() > MaxPageBytes)
+    case QTextDocument::HtmlResource: {
+        if (!data)
             return missingPage(location->path);
-        return decodeHelpText(*data);
+        if (data->size() > MaxPageBytes)
+            return unshowablePage();
+        const QString html = decodeHelpText(*data);
+        if (checkHelpPage(html) != HelpPageVerdict::Fits)
+            return unshowablePage();
+        return html;
+    }
     case QTextDocument::StyleSheetResource:
         return data && data->size() <= MaxPageBytes ? QVariant(decodeHelpText(*data)) : nothing;
     case QTextDocument::ImageResource:

@@ -166,6 +166,41 @@ private Q_SLOTS:
                      .contains(QStringLiteral("#ff0000")));
     }
 
+    void pagesTooBigOrTooDeepAreNotShown()
+    {
+        const auto repeated = [](const QByteArray& piece, int times) {
+            QByteArray text;
+            for (int i = 0; i < times; ++i)
+                text += piece;
+            return text;
+        };
+        const auto page = [](const QByteArray& body) { return "<html><head><title>Page</title></head><body>" + body + "</body></html>"; };
+        TempHome sources;
+        const QString help = compileHelp(
+            sources,
+            {{QStringLiteral("start.html"), page("<p>A calm page.</p>")},
+             {QStringLiteral("tables22.html"),
+              page(repeated("<table><tr><td>", 22) + "deep" + repeated("</td></tr></table>", 22))},
+             {QStringLiteral("tables3000.html"), page(repeated("<table><tr><td>", 3000) + "deep")},
+             {QStringLiteral("lists.html"), page(repeated("<ul><li>", 20000) + "deep")},
+             {QStringLiteral("word.html"), page("<p>" + QByteArray(3000000, 'w') + "</p>")},
+             {QStringLiteral("word100k.html"), page("<p>" + QByteArray(100000, 'w') + "</p>")}});
+        QVERIFY2(!help.isEmpty(), "chmcmd (package fp-utils) is needed to build the test's help file");
+        QVERIFY(m_help->openFile(help));
+        QVERIFY(QTest::qWaitForWindowExposed(m_help));
+        for (const char* hostile : {"tables22.html", "tables3000.html", "lists.html", "word.html", "word100k.html"}) {
+            m_help->openPage({QString::fromLatin1(hostile), QString()});
+            QCOMPARE(m_help->currentPage(), QString::fromLatin1(hostile));
+            m_help->txtPage()->document()->documentLayout()->documentSize();
+            QVERIFY2(pageText().startsWith(QStringLiteral("This page cannot be shown")), hostile);
+            QVERIFY(!pageText().contains(QStringLiteral("deep")));
+            // Back leads to the page before, as after any other page.
+            QTest::keyClick(m_help, Qt::Key_Left, Qt::AltModifier);
+            QCOMPARE(m_help->currentPage(), QStringLiteral("start.html"));
+            QVERIFY(pageText().contains(QStringLiteral("A calm page.")));
+        }
+    }
+
     void linksBackAndForward()
     {
         QVERIFY(m_help->openFile(SampleHelp));
