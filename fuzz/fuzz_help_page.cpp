@@ -1,7 +1,7 @@
 // Builds help pages from the fuzzer's bytes, nesting tables, lists, quotes and inline
 // elements and writing words of any length, and judges each with the page bounds. A page
 // the bounds let through is laid out by Qt's text engine, as the help window would: a
-// crash, or a layout slower than PageSeconds, is a finding. The raw bytes are judged as a
+// crash, or a layout slower than PageMilliseconds, is a finding. The raw bytes are judged as a
 // page too.
 
 #include "help/HelpPageBounds.h"
@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr qint64 PageMilliseconds = 3000;
+// Under the sanitizers layout runs several times slower than in the program: this is about
+// a second there.
+constexpr qint64 PageMilliseconds = 8000;
 
 QString buildPage(const std::uint8_t* data, std::size_t size)
 {

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 bool isVoidElement(const QString& name)
@@ -61,8 +63,9 @@ public:
         m_stack.append(name);
         if (name == QLatin1String("table"))
             ++m_tables;
-        if ((name == QLatin1String("td") || name == QLatin1String("th")) && m_tables > 0)
-            m_tableCost += qint64(1) << std::min(m_tables - 1, 40);
+        // A cell costs as much outside a table, where the engine makes one up around it.
+        if (name == QLatin1String("td") || name == QLatin1String("th") || name == QLatin1String("option"))
+            m_tableCost += qint64(1) << std::clamp(m_tables - 1, 0, 40);
         m_nestingCost += m_stack.size();
         return m_stack.size() <= m_limits.maxDepth && m_tables <= m_limits.maxTableDepth;
     }

@@ -12,8 +12,9 @@ struct HelpPageLimits {
     int maxWordLength = 256;         ///< characters without a place to break the line
     int maxDepth = 32;               ///< elements inside elements
     int maxTableDepth = 8;           ///< tables inside tables
-    /// Table cells weighted by the work they cost: a cell inside n tables counts 2^(n-1).
-    qint64 maxTableCost = 2048;
+    /// Table cells weighted by the work they cost: a cell inside n tables counts 2^(n-1),
+    /// and one outside any table counts 1. A flat table of 1024 cells takes about half a second.
+    qint64 maxTableCost = 1024;
     /// Elements weighted by how deep they stand: the sum of their depths.
     qint64 maxNestingCost = 200000;
 };

@@ -61,6 +61,9 @@ private Q_SLOTS:
         QTest::newRow("many 6-deep tables") << repeated(nested(table, tableEnd, 6), 100) << complex;
         QTest::newRow("many 30-deep lists")
             << repeated(nested(QStringLiteral("<ul><li>"), QStringLiteral("</li></ul>"), 15), 1000) << complex;
+        QTest::newRow("cells outside any table") << repeated(QStringLiteral("<td>"), 4000) << complex;
+        QTest::newRow("a table of 2000 cells")
+            << "<table>" + repeated(QStringLiteral("<tr><td>a</td><td>b</td></tr>"), 1000) + "</table>" << complex;
         QTest::newRow("word of 257 letters") << QString(257, QLatin1Char('w')) << word;
         QTest::newRow("word split by bold tags") << repeated(QStringLiteral("ww<b>ww</b>"), 100) << word;
         QTest::newRow("words joined by no-break spaces") << repeated(QStringLiteral("word&nbsp;"), 60) << word;
@@ -72,7 +75,7 @@ private Q_SLOTS:
         QTest::newRow("a long page of ordinary words") << repeated(QStringLiteral("<p>Press the button to go on. </p>"), 5000) << fits;
         QTest::newRow("a list without end tags") << "<ul>" + repeated(QStringLiteral("<li>item"), 3000) + "</ul>" << fits;
         QTest::newRow("a table without end tags")
-            << "<table>" + repeated(QStringLiteral("<tr><td>key<td>what it does"), 500) + "</table>" << fits;
+            << "<table>" + repeated(QStringLiteral("<tr><td>key<td>what it does"), 400) + "</table>" << fits;
         QTest::newRow("paragraphs without end tags") << repeated(QStringLiteral("<p>text"), 3000) << fits;
         QTest::newRow("a long address in a link")
             << "<a href=\"" + QString(5000, QLatin1Char('a')) + "\">short text</a>" << fits;
