@@ -1,5 +1,6 @@
 #include "help/HelpContainerCheck.h"
 #include "help/HelpFile.h"
+#include "help/HelpObjectReader.h"
 #include "support/CoreTestMain.h"
 #include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
@@ -225,6 +226,36 @@ private Q_SLOTS:
         bad[layoutOf(good).resetSection] = 2;
         QVERIFY(findHelpContainerFault(bad).contains(QStringLiteral("section 2")));
         QVERIFY(!findHelpContainerFault(QByteArray("ITSF")).isEmpty());
+    }
+
+    void objectsAreReadInAChildAndAStreamCutShortIsRefused()
+    {
+        const QByteArray good = sampleBytes();
+        const std::optional<HelpObjects> objects = readHelpObjectsIsolated(good);
+        QVERIFY(objects);
+        QVERIFY(objects->paths.contains(QStringLiteral("/welcome.html")));
+        QVERIFY(objects->data.value(QStringLiteral("/welcome.html")).contains("Welcome to Tarvelo2"));
+        // Bytes chmlib cannot open end the child with a failure, not the program.
+        QVERIFY(!readHelpObjectsIsolated(QByteArray("ITSF") + QByteArray(200, '\xff')));
+
+        // The stream the child writes, as the program reads it back.
+        const HelpObjectLimits limits;
+        QByteArray stream;
+        QVERIFY(streamHelpObjects(QFile::encodeName(SampleHelp).constData(), limits, [&](const void* data, std::size_t size) {
+            stream.append(static_cast<const char*>(data), qsizetype(size));
+            return true;
+        }));
+        QVERIFY(parseHelpObjectStream(stream, limits));
+        // A child that died part way leaves no end mark; one cut anywhere is refused whole.
+        for (const qsizetype cut : {qsizetype(0), qsizetype(1), qsizetype(5), stream.size() / 2, stream.size() - 1})
+            QVERIFY2(!parseHelpObjectStream(stream.left(cut), limits), qPrintable(QString::number(cut)));
+        QVERIFY(!parseHelpObjectStream(stream + 'E', limits));
+        // An object longer than the limit, or longer than what follows, is refused.
+        HelpObjectLimits small = limits;
+        small.maxObjectBytes = 16;
+        QVERIFY(!parseHelpObjectStream(stream, small));
+        QByteArray lying("O\x05\x00\x00\x00/a.ht\x01\xff\xff\xff\xff\x00\x00\x00\x00E", 20);
+        QVERIFY(!parseHelpObjectStream(lying, limits));
     }
 
     void filesThatCannotBeShownSayWhy_data()
