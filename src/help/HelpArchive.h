@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "help/HelpObjectReader.h"
+
 #include <memory>
 #include <optional>
-
-struct chmFile;
 
 /// What the #SYSTEM record of a compiled help file names.
 struct HelpSystemRecord {
@@ -21,19 +21,22 @@ struct HelpSystemRecord {
 /// length and that many bytes. A record cut short keeps what was read before the cut.
 HelpSystemRecord parseSystemRecord(const QByteArray& record);
 
-/// A compiled HTML help file (.chm), read with chmlib. Paths are paths inside the file
-/// as HelpLink makes them ("images/logo.png", no leading slash).
+/// A compiled HTML help file (.chm). Paths are paths inside the file as HelpLink makes them
+/// ("images/logo.png", no leading slash). The file's structure is checked first, and chmlib
+/// reads its objects in a child process, so a damaged file is refused instead of taking
+/// the program down; everything is then served from memory.
 class HelpArchive {
 public:
     /// The largest object read from the file; a bigger one counts as unreadable.
     static constexpr qint64 MaxObjectSize = 32 * 1024 * 1024;
 
-    ~HelpArchive();
     HelpArchive(const HelpArchive&) = delete;
     HelpArchive& operator=(const HelpArchive&) = delete;
 
-    /// Opens the file; null when chmlib does not recognise it as a compiled help file.
+    /// Opens the file; null when it is not a sound compiled help file.
     static std::unique_ptr<HelpArchive> open(const QString& path);
+    /// The same for the file's bytes.
+    static std::unique_ptr<HelpArchive> fromBytes(const QByteArray& bytes);
 
     bool contains(const QString& path) const;
     /// The whole object at `path`, or nothing when it is missing, too big or unreadable.
@@ -42,8 +45,8 @@ public:
     QStringList pages(int limit = 5000) const;
 
 private:
-    explicit HelpArchive(chmFile* file) : m_file(file) {}
-    std::optional<QByteArray> readObject(const QByteArray& objectPath) const;
+    explicit HelpArchive(HelpObjects objects) : m_objects(std::move(objects)) {}
+    std::optional<QByteArray> readObject(const QString& objectPath) const;
 
-    chmFile* m_file;
+    HelpObjects m_objects;
 };

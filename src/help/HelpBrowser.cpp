@@ -14,6 +14,17 @@ QString missingPage(const QString& page)
                           "<p>Use the contents on the left, or press Back.</p></body></html>")
         .arg(page.toHtmlEscaped());
 }
+
+// Shown instead of a page that is too big or too complicated for the text engine to lay
+// out in good time.
+QString unshowablePage()
+{
+    return QStringLiteral("<html><body><h1>This page cannot be shown</h1>"
+                          "<p>This help page is too large or too complicated to show.</p>"
+                          "<p>Use the contents on the left, or press Back.</p>"
+                          "<p>If this happens often, installing Tarvelo2 again puts back a good copy of the help.</p>"
+                          "</body></html>");
+}
 } // namespace
 
 HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent)
@@ -84,23 +95,34 @@ void HelpBrowser::followLink(const QUrl& url)
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 {
+    // Never answer with an empty QVariant: QTextDocument takes that as "not handled" and
+    // then opens a file: address itself, which would reach any file on the disk (and
+    // /dev/zero or a named pipe would never end). An empty value of the right kind shows
+    // as a missing picture or style instead.
+    const QVariant nothing = type == QTextDocument::ImageResource ? QVariant(QByteArray()) : QVariant(QString());
     if (!m_file)
-        return QVariant();
+        return nothing;
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
     const auto location = locationOf(url);
     if (!location)
-        return QVariant(); // nothing from outside the help file
+        return nothing; // nothing from outside the help file
     const auto data = m_file->read(location->path);
     switch (type) {
-    case QTextDocument::HtmlResource:
-        if (!data || data->size() > MaxPageBytes)
+    case QTextDocument::HtmlResource: {
+        if (!data)
             return missingPage(location->path);
-        return decodeHelpText(*data);
+        if (data->size() > MaxPageBytes)
+            return unshowablePage();
+        const QString html = decodeHelpText(*data);
+        if (checkHelpPage(html) != HelpPageVerdict::Fits)
+            return unshowablePage();
+        return html;
+    }
     case QTextDocument::StyleSheetResource:
-        return data && data->size() <= MaxPageBytes ? QVariant(decodeHelpText(*data)) : QVariant();
+        return data && data->size() <= MaxPageBytes ? QVariant(decodeHelpText(*data)) : nothing;
     case QTextDocument::ImageResource:
-        return data ? QVariant(*data) : QVariant();
+        return data ? QVariant(*data) : nothing;
     default:
-        return QVariant();
+        return nothing;
     }
 }

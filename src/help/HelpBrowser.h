@@ -1,6 +1,7 @@
 #pragma once
 
 #include "help/HelpLink.h"
+#include "help/HelpPageBounds.h"
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -15,8 +16,8 @@ class HelpFile;
 class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:
-    /// Pages bigger than this are not shown: a help page is a few kilobytes.
-    static constexpr qsizetype MaxPageBytes = 4 * 1024 * 1024;
+    /// Pages and style sheets bigger than this are not shown: a help page is a few kilobytes.
+    static constexpr qsizetype MaxPageBytes = HelpPageLimits{}.maxBytes;
 
     explicit HelpBrowser(QWidget* parent = nullptr);
 

@@ -35,8 +35,8 @@ public:
         HelpOpenFailure failure = HelpOpenFailure::None;
     };
 
-    /// Opens and checks the file. It counts as damaged when chmlib cannot read it, or when
-    /// it has no page that can be read to open at.
+    /// Opens and checks the file. It counts as damaged when its structure is unsound, when
+    /// chmlib cannot read it, or when it has no page that can be read to open at.
     static OpenResult open(const QString& path);
 
     const QString& path() const { return m_path; }

@@ -1,6 +1,8 @@
+#include "CompiledHelp.h"
 #include "help/HelpBrowser.h"
 #include "help/frmHelp.h"
 #include "support/FakeServices.h"
+#include "support/Fifo.h"
 #include "support/WindowFixture.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
@@ -15,6 +17,12 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QAbstractTextDocumentLayout>
+
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -100,6 +108,97 @@ private Q_SLOTS:
             QVERIFY2(!m_help->txtPage()->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(outside))).isValid()
                          || m_help->txtPage()->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(outside))).toByteArray().isEmpty(),
                      outside);
+    }
+
+    void picturesAndStylesFromOutsideTheFileAreNeverRead()
+    {
+        TempHome outside;
+        QImage red(32, 32, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString picture = outside.filePath(QStringLiteral("outside.png"));
+        QVERIFY(red.save(picture));
+        outside.write(QStringLiteral("outside.css"), "body { color: #ff0000; }");
+        // A named pipe blocks whoever opens it until a writer comes: this writer notes when
+        // the help window opened it, and lets it read to the end so a fault cannot hang the test.
+        const QString pipe = outside.filePath(QStringLiteral("pipe.png"));
+        QVERIFY(makeFifo(pipe));
+        std::atomic<bool> pipeOpened{false};
+        std::thread writer([&] {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+            if (fd < 0)
+                return;
+            if (!pipeOpened.exchange(true))
+                (void)!::write(fd, "x", 1);
+            ::close(fd);
+        });
+        const QByteArray page = "<html><head><title>Outside</title><link rel=\"stylesheet\" href=\"" +
+                                QUrl::fromLocalFile(outside.filePath(QStringLiteral("outside.css"))).toEncoded() +
+                                "\"></head><body><p>Pictures:</p><img src=\"" + QUrl::fromLocalFile(picture).toEncoded() +
+                                "\"><img src=\"" + QUrl::fromLocalFile(pipe).toEncoded() + "\"></body></html>";
+        TempHome sources;
+        const QString help = compileHelp(sources, {{QStringLiteral("page.html"), page}});
+        QVERIFY2(!help.isEmpty(), "chmcmd (package fp-utils) is needed to build the test's help file");
+
+        QVERIFY(m_help->openFile(help));
+        QVERIFY(QTest::qWaitForWindowExposed(m_help));
+        QTextDocument* document = m_help->txtPage()->document();
+        document->documentLayout()->documentSize(); // lays the page out, which loads its pictures
+        m_help->txtPage()->grab();
+        const bool pipeWasOpened = pipeOpened.exchange(true);
+        // Let the writer go: it is still waiting for a reader when all went well.
+        const int release = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (release >= 0)
+            ::close(release);
+
+        QVERIFY2(!pipeWasOpened, "a named pipe outside the help file was opened");
+        QVERIFY(pageText().contains(QStringLiteral("Pictures:")));
+        const QVariant shown = document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture));
+        QImage image;
+        if (shown.canConvert<QImage>())
+            image = shown.value<QImage>();
+        if (image.isNull())
+            image.loadFromData(shown.toByteArray());
+        QVERIFY2(image.isNull(), "a picture outside the help file was shown");
+        QVERIFY(!document->resource(QTextDocument::StyleSheetResource,
+                                    QUrl::fromLocalFile(outside.filePath(QStringLiteral("outside.css"))))
+                     .toString()
+                     .contains(QStringLiteral("#ff0000")));
+    }
+
+    void pagesTooBigOrTooDeepAreNotShown()
+    {
+        const auto repeated = [](const QByteArray& piece, int times) {
+            QByteArray text;
+            for (int i = 0; i < times; ++i)
+                text += piece;
+            return text;
+        };
+        const auto page = [](const QByteArray& body) { return "<html><head><title>Page</title></head><body>" + body + "</body></html>"; };
+        TempHome sources;
+        const QString help = compileHelp(
+            sources,
+            {{QStringLiteral("start.html"), page("<p>A calm page.</p>")},
+             {QStringLiteral("tables22.html"),
+              page(repeated("<table><tr><td>", 22) + "deep" + repeated("</td></tr></table>", 22))},
+             {QStringLiteral("tables3000.html"), page(repeated("<table><tr><td>", 3000) + "deep")},
+             {QStringLiteral("lists.html"), page(repeated("<ul><li>", 20000) + "deep")},
+             {QStringLiteral("word.html"), page("<p>" + QByteArray(3000000, 'w') + "</p>")},
+             {QStringLiteral("word100k.html"), page("<p>" + QByteArray(100000, 'w') + "</p>")}});
+        QVERIFY2(!help.isEmpty(), "chmcmd (package fp-utils) is needed to build the test's help file");
+        QVERIFY(m_help->openFile(help));
+        QVERIFY(QTest::qWaitForWindowExposed(m_help));
+        for (const char* hostile : {"tables22.html", "tables3000.html", "lists.html", "word.html", "word100k.html"}) {
+            m_help->openPage({QString::fromLatin1(hostile), QString()});
+            QCOMPARE(m_help->currentPage(), QString::fromLatin1(hostile));
+            m_help->txtPage()->document()->documentLayout()->documentSize();
+            QVERIFY2(pageText().startsWith(QStringLiteral("This page cannot be shown")), hostile);
+            QVERIFY(!pageText().contains(QStringLiteral("deep")));
+            // Back leads to the page before, as after any other page.
+            QTest::keyClick(m_help, Qt::Key_Left, Qt::AltModifier);
+            QCOMPARE(m_help->currentPage(), QStringLiteral("start.html"));
+            QVERIFY(pageText().contains(QStringLiteral("A calm page.")));
+        }
     }
 
     void linksBackAndForward()
@@ -240,6 +339,13 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray() << "Error - Help file not found" << "The help file cannot be found:";
         QTest::newRow("damaged") << QByteArray("ITSF but not really a help file") << "Error - Help file damaged"
                                  << "The help file is damaged and cannot be shown:";
+        // One wrong byte in the directory once made chmlib divide by zero and end the program.
+        QFile sample(SampleHelp);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray oneByte = sample.readAll();
+        oneByte[1020] = char(oneByte.at(1020) ^ 0x02);
+        QTest::newRow("one byte damaged") << oneByte << "Error - Help file damaged"
+                                          << "The help file is damaged and cannot be shown:";
     }
 
     void filesThatCannotBeShownAreExplained()
@@ -258,6 +364,9 @@ private Q_SLOTS:
         QCOMPARE(box.text.split(QStringLiteral("\r\n")).mid(0, 2), (QStringList{firstLine, path}));
         QCOMPARE(box.icon, MsgIcon::Exclamation);
         QCOMPARE(box.buttons, MsgButtons::Ok);
+        // The program goes on: the good file still opens.
+        QVERIFY(m_help->openFile(SampleHelp));
+        QVERIFY(!m_fx->fakes.programEnd->exitCode);
     }
 };
 

@@ -1,4 +1,6 @@
+#include "help/HelpContainerCheck.h"
 #include "help/HelpFile.h"
+#include "help/HelpObjectReader.h"
 #include "support/CoreTestMain.h"
 #include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
@@ -6,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+
+#include <functional>
+#include <map>
 
 using namespace testsupport;
 
@@ -17,6 +22,63 @@ QByteArray sampleBytes()
 {
     QFile file(SampleHelp);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where the fields of the sample file lie, found by reading its headers, so the damage
+// below hits the field it names even when the sample's pages change.
+struct SampleLayout {
+    qsizetype directory = 0;   // ITSP header
+    qsizetype firstChunk = 0;  // first PMGL or PMGI chunk
+    qsizetype controlData = 0; // LZXC settings
+    qsizetype resetTable = 0;
+    qsizetype resetSection = 0; // the section number of the reset table's directory entry
+};
+
+quint64 encodedInt(const QByteArray& bytes, qsizetype& pos)
+{
+    quint64 value = 0;
+    while (pos < bytes.size()) {
+        const uchar byte = uchar(bytes.at(pos++));
+        value = (value << 7) | (byte & 0x7f);
+        if (byte < 0x80)
+            break;
+    }
+    return value;
+}
+
+// Offset in the file of the object whose directory entry ends with `name`, and where
+// that entry's section number is.
+qsizetype objectOffset(const QByteArray& bytes, const QByteArray& name, qsizetype* sectionAt = nullptr)
+{
+    qsizetype pos = bytes.indexOf(name);
+    if (pos < 0)
+        return -1;
+    pos += name.size();
+    if (sectionAt)
+        *sectionAt = pos;
+    encodedInt(bytes, pos); // section
+    const quint64 offset = encodedInt(bytes, pos);
+    return qsizetype(qFromLittleEndian<quint64>(bytes.constData() + 0x58) + offset);
+}
+
+SampleLayout layoutOf(const QByteArray& bytes)
+{
+    SampleLayout layout;
+    layout.directory = qsizetype(qFromLittleEndian<quint64>(bytes.constData() + 0x48));
+    layout.firstChunk = layout.directory + 0x54;
+    layout.controlData = objectOffset(bytes, "MSCompressed/ControlData");
+    layout.resetTable = objectOffset(bytes, "InstanceData/ResetTable", &layout.resetSection);
+    return layout;
+}
+
+void put32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + at);
+}
+
+void put64(QByteArray& bytes, qsizetype at, quint64 value)
+{
+    qToLittleEndian(value, bytes.data() + at);
 }
 
 QByteArray systemEntry(quint16 code, const QByteArray& data)
@@ -93,6 +155,107 @@ private Q_SLOTS:
         QCOMPARE(system.contentsFile, QStringLiteral("a.hhc"));
         QVERIFY(system.title.isEmpty());
         QVERIFY(parseSystemRecord(QByteArray("\x01", 1)).contentsFile.isEmpty());
+    }
+
+    void damagedContainersAreRefusedAndTheProgramGoesOn_data()
+    {
+        QTest::addColumn<QString>("damage");
+        // One wrong byte where it was first seen to kill the program, then each header and
+        // table that chmlib trusts, then files cut short.
+        for (const char* damage :
+             {"byte 1020", "reset table in a section that does not exist", "compression window of zero",
+              "no windows per reset", "reset interval of one byte", "reset table frames of zero bytes",
+              "reset table with endless frames", "reset table frame past the content", "reset table frames out of order",
+              "compressed length past the content", "directory chunks of zero bytes", "directory chunks of 4 GB",
+              "index root past the last chunk", "listing chunk that follows itself", "listing chunk with free space past its end",
+              "directory past the end of the file", "content offset past the end of the file", "file header of a newer version",
+              "cut in the directory", "cut in the content", "cut by one byte"})
+            QTest::newRow(damage) << QString::fromLatin1(damage);
+    }
+
+    void damagedContainersAreRefusedAndTheProgramGoesOn()
+    {
+        QFETCH(QString, damage);
+        const QByteArray good = sampleBytes();
+        QVERIFY(!good.isEmpty());
+        const SampleLayout at = layoutOf(good);
+        QVERIFY(at.controlData > 0 && at.resetTable > 0 && at.resetSection > 0);
+        QByteArray bad = good;
+        const qsizetype table = at.resetTable + qsizetype(qFromLittleEndian<quint32>(good.constData() + at.resetTable + 12));
+        const std::map<QString, std::function<void()>> corruptions{
+            {"byte 1020", [&] { bad[1020] = char(bad.at(1020) ^ 0x02); }},
+            {"reset table in a section that does not exist", [&] { bad[at.resetSection] = 5; }},
+            {"compression window of zero", [&] { put32(bad, at.controlData + 0x10, 0); }},
+            {"no windows per reset", [&] { put32(bad, at.controlData + 0x14, 0); }},
+            {"reset interval of one byte", [&] { put32(bad, at.controlData + 0x08, 1); put32(bad, at.controlData + 0x0c, 1); }},
+            {"reset table frames of zero bytes", [&] { put64(bad, at.resetTable + 0x20, 0); }},
+            {"reset table with endless frames", [&] { put32(bad, at.resetTable + 4, 0xffffffffu); }},
+            {"reset table frame past the content", [&] { put64(bad, table, 0x7fffffffffffULL); }},
+            {"reset table frames out of order",
+             [&] { put32(bad, at.resetTable + 4, 2); put64(bad, table + 8, 0); put64(bad, table, 100); }},
+            {"compressed length past the content", [&] { put64(bad, at.resetTable + 0x18, 0x10000000ULL); }},
+            {"directory chunks of zero bytes", [&] { put32(bad, at.directory + 0x10, 0); }},
+            {"directory chunks of 4 GB", [&] { put32(bad, at.directory + 0x10, 0xffffffffu); }},
+            {"index root past the last chunk", [&] { put32(bad, at.directory + 0x1c, 77); }},
+            {"listing chunk that follows itself", [&] { put32(bad, at.firstChunk + 0x10, 0); }},
+            {"listing chunk with free space past its end", [&] { put32(bad, at.firstChunk + 4, 0x7fffffff); }},
+            {"directory past the end of the file", [&] { put64(bad, 0x48, quint64(good.size()) + 10); }},
+            {"content offset past the end of the file", [&] { put64(bad, 0x58, 0xffffffffffffULL); }},
+            {"file header of a newer version", [&] { put32(bad, 4, 4); }},
+            {"cut in the directory", [&] { bad.truncate(at.firstChunk + 100); }},
+            {"cut in the content", [&] { bad.truncate(good.size() - 2000); }},
+            {"cut by one byte", [&] { bad.chop(1); }},
+        };
+        corruptions.at(damage)();
+        QVERIFY(bad != good);
+
+        TempHome home;
+        const QString path = home.write(QStringLiteral("tarvelo2.chm"), bad);
+        const HelpFile::OpenResult opened = HelpFile::open(path);
+        QVERIFY(!opened.file);
+        QCOMPARE(opened.failure, HelpOpenFailure::Damaged);
+        // The program is still here, and a sound file opens as before.
+        QVERIFY(HelpFile::open(SampleHelp).file);
+    }
+
+    void theContainerCheckPassesTheSampleAndNamesFaults()
+    {
+        const QByteArray good = sampleBytes();
+        QCOMPARE(findHelpContainerFault(good), QString());
+        QByteArray bad = good;
+        bad[layoutOf(good).resetSection] = 2;
+        QVERIFY(findHelpContainerFault(bad).contains(QStringLiteral("section 2")));
+        QVERIFY(!findHelpContainerFault(QByteArray("ITSF")).isEmpty());
+    }
+
+    void objectsAreReadInAChildAndAStreamCutShortIsRefused()
+    {
+        const QByteArray good = sampleBytes();
+        const std::optional<HelpObjects> objects = readHelpObjectsIsolated(good);
+        QVERIFY(objects);
+        QVERIFY(objects->paths.contains(QStringLiteral("/welcome.html")));
+        QVERIFY(objects->data.value(QStringLiteral("/welcome.html")).contains("Welcome to Tarvelo2"));
+        // Bytes chmlib cannot open end the child with a failure, not the program.
+        QVERIFY(!readHelpObjectsIsolated(QByteArray("ITSF") + QByteArray(200, '\xff')));
+
+        // The stream the child writes, as the program reads it back.
+        const HelpObjectLimits limits;
+        QByteArray stream;
+        QVERIFY(streamHelpObjects(QFile::encodeName(SampleHelp).constData(), limits, [&](const void* data, std::size_t size) {
+            stream.append(static_cast<const char*>(data), qsizetype(size));
+            return true;
+        }));
+        QVERIFY(parseHelpObjectStream(stream, limits));
+        // A child that died part way leaves no end mark; one cut anywhere is refused whole.
+        for (const qsizetype cut : {qsizetype(0), qsizetype(1), qsizetype(5), stream.size() / 2, stream.size() - 1})
+            QVERIFY2(!parseHelpObjectStream(stream.left(cut), limits), qPrintable(QString::number(cut)));
+        QVERIFY(!parseHelpObjectStream(stream + 'E', limits));
+        // An object longer than the limit, or longer than what follows, is refused.
+        HelpObjectLimits small = limits;
+        small.maxObjectBytes = 16;
+        QVERIFY(!parseHelpObjectStream(stream, small));
+        QByteArray lying("O\x05\x00\x00\x00/a.ht\x01\xff\xff\xff\xff\x00\x00\x00\x00E", 20);
+        QVERIFY(!parseHelpObjectStream(lying, limits));
     }
 
     void filesThatCannotBeShownSayWhy_data()

@@ -1,6 +1,10 @@
 // The menu's Help and About buttons, through the program's own window directory.
 #include "app/Application.h"
+#include "help/HelpFile.h"
+#include "help/HelpText.h"
 #include "help/frmHelp.h"
+#include "practice/PracticeResult.h"
+#include "sampletest/TestResult.h"
 #include "shell/frmAbout.h"
 #include "support/FakeServices.h"
 #include "support/TempHome.h"
@@ -10,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -59,6 +64,55 @@ private Q_SLOTS:
         QVERIFY(fakes.messageBoxes->answered().at(0).request.text.contains(home.filePath(QStringLiteral("tarvelo2.chm"))));
         QVERIFY(!help->isVisible());
         QVERIFY(!fakes.programEnd->exitCode);
+    }
+
+    void helpPagesDescribeTheProgramAsItIs()
+    {
+        const HelpFile::OpenResult opened = HelpFile::open(QStringLiteral(TARVELO_SAMPLE_HOME "/tarvelo2.chm"));
+        QVERIFY(opened.file);
+        const auto text = [&](const QString& page) {
+            return extractHelpPageText(opened.file->read(page).value_or(QByteArray())).text;
+        };
+
+        // The result files: the example the page gives is the name the program writes.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QStringLiteral("nl_BE"))); // writes 5 December 2026 as 5/12/2026
+        const QDate day(2026, 12, 5);
+        const QString shortDate = shortDateText(day);
+        const QString practiceFile = practiceResultFileName(resultDatePart(shortDate).value_or(QString()));
+        const QString testFile = TestResult::resultFileName(day);
+        QLocale::setDefault(before);
+        QCOMPARE(shortDate, QStringLiteral("5/12/2026"));
+        const QString results = text(QStringLiteral("results.html"));
+        QVERIFY(results.contains(QStringLiteral("5/12/2026")));
+        QVERIFY2(results.contains(practiceFile), qPrintable(practiceFile));
+        QVERIFY2(results.contains(QLatin1Char(' ') + testFile), qPrintable(testFile));
+
+        // Every key the help gives for the menu is a button's key there.
+        FakeServices fakes;
+        ContentTables tables;
+        Settings settings;
+        SessionState state;
+        Application app(fakes.services(), tables, settings, state);
+        QStringList captions;
+        for (QPushButton* button : app.mainMenu()->findChildren<QPushButton*>())
+            captions << button->text();
+        const QString keyboard = text(QStringLiteral("keyboard.html"));
+        const QString menuKeys = keyboard.section(QStringLiteral("On the menu"), 1).section(QStringLiteral("While practising"), 0, 0);
+        const QRegularExpression altKey(QStringLiteral("Alt\\+([A-Z])\\b"));
+        int keys = 0;
+        for (const QRegularExpressionMatch& key : altKey.globalMatch(menuKeys)) {
+            ++keys;
+            const QString mark = QLatin1Char('&') + key.captured(1);
+            QVERIFY2(std::any_of(captions.cbegin(), captions.cend(),
+                                 [&](const QString& caption) { return caption.contains(mark, Qt::CaseInsensitive); }),
+                     qPrintable(key.captured(0)));
+        }
+        QCOMPARE(keys, 6);
+
+        // No page promises more than the program keeps.
+        for (const HelpSearchHit& hit : opened.file->search(QStringLiteral("every")))
+            QVERIFY2(!text(hit.page).contains(QStringLiteral("every button"), Qt::CaseInsensitive), qPrintable(hit.page));
     }
 
     void aboutIsModalOverItsParent()
