@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-multimedia-dev
+  libqt6sql6-sqlite
   libqt6opengl6-dev libgl-dev
   libchm-dev libmcrypt-dev libbenchmark-dev
   fp-utils espeak-ng sox

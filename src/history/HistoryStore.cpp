@@ -1,0 +1,484 @@
+#include "history/HistoryStore.h"
+
+#include "history/AnswerRecord.h"
+#include "history/FsrsScheduler.h"
+#include "history/HistorySchema.h"
+#include "history/TestRecord.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// SQLite's primary result codes that decide what happens to a file that will not open.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteIoError = 10;
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteFull = 13;
+constexpr int SqliteCantOpen = 14;
+constexpr int SqliteNotADatabase = 26;
+
+// Long enough to ride out a reader that is just finishing, short enough that a file held
+// by another program is given up on quickly (this wait is on the writer's own thread).
+constexpr int BusyTimeoutMs = 1500;
+
+QString nextConnectionName()
+{
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("tarvelo-history-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString dayText(const QDate& day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+QDate dayFromText(const QVariant& value)
+{
+    return value.isNull() ? QDate() : QDate::fromString(value.toString(), Qt::ISODate);
+}
+
+QVariant nullable(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+const QString LeftAlone = QStringLiteral(", so the answers of this session will not be kept.");
+
+} // namespace
+
+HistoryStore::HistoryStore() : m_connection(nextConnectionName()) {}
+
+HistoryStore::~HistoryStore()
+{
+    close();
+}
+
+QString HistoryStore::storedTime(const QDateTime& time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime HistoryStore::timeFromStored(const QString& text)
+{
+    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return time.toUTC();
+}
+
+void HistoryStore::close()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    if (m_status == Status::Open)
+        m_status = Status::Closed;
+}
+
+bool HistoryStore::exec(QSqlQuery& query, const QString& what)
+{
+    if (query.exec())
+        return true;
+    const QSqlError error = query.lastError();
+    m_lastCode = error.nativeErrorCode().toInt() & 0xff;
+    m_lastError = what + QStringLiteral(": ") + error.text();
+    return false;
+}
+
+bool HistoryStore::exec(const QString& statement)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(statement);
+    return exec(query, statement.left(40));
+}
+
+HistoryStore::Status HistoryStore::fail(Status status, const QString& problem)
+{
+    close();
+    m_status = status;
+    m_problem = problem;
+    return status;
+}
+
+HistoryStore::Status HistoryStore::classify(int code) const
+{
+    switch (code) {
+    case SqliteBusy:
+    case SqliteLocked: return Status::Locked;
+    case SqliteReadOnly:
+    case SqliteCantOpen:
+    case SqliteIoError:
+    case SqliteFull: return Status::Unwritable;
+    default: return Status::Failed;
+    }
+}
+
+bool HistoryStore::configure(Access access)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    if (access == Access::ReadWrite) {
+        // WAL: the writer's commit is one append to the log, readers are never blocked,
+        // and a killed process leaves every committed transaction intact.
+        query.prepare(QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (!exec(query, QStringLiteral("journal mode")))
+            return false;
+        if (!query.next() || query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            m_lastError = QStringLiteral("the file cannot use a write-ahead log");
+            m_lastCode = SqliteCantOpen;
+            return false;
+        }
+        // FULL: each answer's commit is flushed to the disk before the next is taken, so
+        // not even a power cut takes back an answer already written. The flush happens on
+        // the writer's thread, where nobody waits for it.
+        if (!exec(QStringLiteral("PRAGMA synchronous = FULL")))
+            return false;
+    }
+    if (!exec(QStringLiteral("PRAGMA foreign_keys = ON")))
+        return false;
+    query.prepare(QStringLiteral("PRAGMA user_version"));
+    if (!exec(query, QStringLiteral("version")) || !query.next())
+        return false;
+    m_version = query.value(0).toInt();
+    if (access == Access::ReadWrite) {
+        query.prepare(QStringLiteral("PRAGMA quick_check"));
+        if (!exec(query, QStringLiteral("check")))
+            return false;
+        if (!query.next() || query.value(0).toString() != QLatin1String("ok")) {
+            m_lastError = QStringLiteral("the file failed its check");
+            m_lastCode = SqliteCorrupt;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HistoryStore::migrate()
+{
+    // Taking the write lock once up front tells a file held by another program apart
+    // from one that is merely up to date.
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    for (int version = m_version; version < HistorySchema::CurrentVersion; ++version) {
+        for (const QString& statement : HistorySchema::migration(version)) {
+            if (!exec(statement)) {
+                exec(QStringLiteral("ROLLBACK"));
+                return false;
+            }
+        }
+        if (!exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1))) {
+            exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    if (!exec(QStringLiteral("COMMIT"))) {
+        exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    m_version = HistorySchema::CurrentVersion;
+    return true;
+}
+
+bool HistoryStore::moveAside()
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = m_path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(m_path, target))
+        return false;
+    // The log and index files belong to the damaged file; keep them beside it.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(m_path + suffix))
+            QFile::rename(m_path + suffix, target + suffix);
+    }
+    m_movedAsideTo = target;
+    return true;
+}
+
+HistoryStore::Status HistoryStore::open(const QString& path, Access access)
+{
+    close();
+    m_path = path;
+    m_problem.clear();
+    m_movedAsideTo.clear();
+    m_version = 0;
+
+    if (access == Access::ReadOnly && !QFileInfo(path).isFile())
+        return fail(Status::Failed, QString());
+    if (access == Access::ReadWrite && !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(Status::Unwritable,
+                    QStringLiteral("Your study history cannot be saved in \"%1\"").arg(QDir::toNativeSeparators(path)) +
+                        LeftAlone);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+            db.setDatabaseName(path);
+            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+            if (access == Access::ReadOnly)
+                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+            db.setConnectOptions(options);
+            if (!db.open()) {
+                m_lastError = db.lastError().text();
+                m_lastCode = db.lastError().nativeErrorCode().toInt() & 0xff;
+            } else if (configure(access)) {
+                if (m_version > HistorySchema::CurrentVersion)
+                    return fail(Status::TooNew,
+                                QStringLiteral("Your study history was saved by a newer version of Tarvelo2") + LeftAlone);
+                if (access == Access::ReadOnly || migrate()) {
+                    m_status = Status::Open;
+                    return m_status;
+                }
+            }
+        }
+        const bool damaged = m_lastCode == SqliteNotADatabase || m_lastCode == SqliteCorrupt;
+        if (!damaged || access == Access::ReadOnly || attempt > 0)
+            break;
+        close();
+        if (!moveAside())
+            return fail(Status::Unwritable,
+                        QStringLiteral("Your study history is damaged and cannot be put aside") + LeftAlone);
+        m_problem = QStringLiteral("Your study history was damaged. It has been kept as \"%1\" and a new history has been started.")
+                        .arg(QDir::toNativeSeparators(m_movedAsideTo));
+    }
+
+    const Status status = classify(m_lastCode);
+    const QString where = QDir::toNativeSeparators(path);
+    switch (status) {
+    case Status::Locked:
+        return fail(status, QStringLiteral("Your study history is in use by another program") + LeftAlone);
+    case Status::Unwritable:
+        return fail(status, QStringLiteral("Your study history cannot be saved in \"%1\"").arg(where) + LeftAlone);
+    default:
+        return fail(Status::Failed, QStringLiteral("Your study history in \"%1\" cannot be opened").arg(where) + LeftAlone);
+    }
+}
+
+bool HistoryStore::inTransaction(const std::function<bool()>& work)
+{
+    if (!isOpen()) {
+        m_lastError = QStringLiteral("the history is not open");
+        return false;
+    }
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    if (work() && exec(QStringLiteral("COMMIT")))
+        return true;
+    const QString error = m_lastError;
+    const int code = m_lastCode;
+    exec(QStringLiteral("ROLLBACK"));
+    m_lastError = error;
+    m_lastCode = code;
+    return false;
+}
+
+bool HistoryStore::insertAnswer(const AnswerRecord& answer, qint64 testId)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT INTO answers (question, bank, quest_no, part, answered_at, day, mode, chosen,"
+                                 " right, rating, seconds, test_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(answer.question.key);
+    query.addBindValue(answer.question.bank);
+    query.addBindValue(answer.question.questNo);
+    query.addBindValue(answer.question.part);
+    query.addBindValue(storedTime(answer.time));
+    query.addBindValue(dayText(answer.time.date()));
+    query.addBindValue(answer.mode);
+    query.addBindValue(answer.chosen ? QVariant(*answer.chosen) : QVariant());
+    query.addBindValue(answer.right ? 1 : 0);
+    query.addBindValue(int(answer.rating));
+    query.addBindValue(std::max(0.0, answer.seconds));
+    query.addBindValue(testId > 0 ? QVariant(testId) : QVariant());
+    return exec(query, QStringLiteral("insert answer"));
+}
+
+bool HistoryStore::updateCard(const AnswerRecord& answer)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery read(db);
+    read.prepare(QStringLiteral("SELECT state, stability, difficulty, due, last_review, reps, lapses, first_day, wrong_at,"
+                                " right_days, last_right_day, answers, right_answers FROM cards WHERE question = ?"));
+    read.addBindValue(answer.question.key);
+    if (!exec(read, QStringLiteral("read card")))
+        return false;
+
+    CardRow row;
+    row.firstDay = answer.time.date();
+    if (read.next()) {
+        row.card.state = read.value(0).toString() == QLatin1String("review") ? FsrsCard::State::Review : FsrsCard::State::New;
+        row.card.stability = read.value(1).toDouble();
+        row.card.difficulty = read.value(2).toDouble();
+        row.card.due = timeFromStored(read.value(3).toString());
+        row.card.lastReview = timeFromStored(read.value(4).toString());
+        row.card.reps = read.value(5).toInt();
+        row.card.lapses = read.value(6).toInt();
+        row.firstDay = dayFromText(read.value(7));
+        row.wrongAt = read.value(8).isNull() ? QDateTime() : timeFromStored(read.value(8).toString());
+        row.rightDays = read.value(9).toInt();
+        row.lastRightDay = dayFromText(read.value(10));
+        row.answers = read.value(11).toInt();
+        row.rightAnswers = read.value(12).toInt();
+    }
+    read.finish();
+
+    row.card = FsrsScheduler().review(row.card, answer.time, answer.rating);
+    ++row.answers;
+    const QDate day = answer.time.date();
+    if (answer.right) {
+        ++row.rightAnswers;
+        if (row.wrongAt.isValid() && row.lastRightDay != day) {
+            ++row.rightDays;
+            row.lastRightDay = day;
+        }
+    } else {
+        row.wrongAt = answer.time;
+        row.rightDays = 0;
+        row.lastRightDay = QDate();
+    }
+
+    QSqlQuery write(db);
+    write.prepare(QStringLiteral("INSERT OR REPLACE INTO cards (question, bank, quest_no, part, state, stability, difficulty,"
+                                 " due, last_review, reps, lapses, first_day, wrong_at, right_days, last_right_day, answers,"
+                                 " right_answers) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    write.addBindValue(answer.question.key);
+    write.addBindValue(answer.question.bank);
+    write.addBindValue(answer.question.questNo);
+    write.addBindValue(answer.question.part);
+    write.addBindValue(QStringLiteral("review"));
+    write.addBindValue(row.card.stability);
+    write.addBindValue(row.card.difficulty);
+    write.addBindValue(storedTime(row.card.due));
+    write.addBindValue(storedTime(row.card.lastReview));
+    write.addBindValue(row.card.reps);
+    write.addBindValue(row.card.lapses);
+    write.addBindValue(dayText(row.firstDay));
+    write.addBindValue(row.wrongAt.isValid() ? QVariant(storedTime(row.wrongAt)) : QVariant());
+    write.addBindValue(row.rightDays);
+    write.addBindValue(row.lastRightDay.isValid() ? QVariant(dayText(row.lastRightDay)) : QVariant());
+    write.addBindValue(row.answers);
+    write.addBindValue(row.rightAnswers);
+    return exec(write, QStringLiteral("write card"));
+}
+
+bool HistoryStore::recordAnswer(const AnswerRecord& answer)
+{
+    return inTransaction([&] { return insertAnswer(answer, 0) && updateCard(answer); });
+}
+
+bool HistoryStore::recordTest(const TestRecord& test)
+{
+    return inTransaction([&] {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        query.prepare(QStringLiteral(
+            "INSERT INTO tests (finished_at, rules, score, total, verdict, seconds) VALUES (?, ?, ?, ?, ?, ?)"));
+        query.addBindValue(storedTime(test.finished));
+        query.addBindValue(test.rules);
+        query.addBindValue(test.score);
+        query.addBindValue(test.total);
+        query.addBindValue(test.verdict);
+        query.addBindValue(std::max(0, test.seconds));
+        if (!exec(query, QStringLiteral("insert test")))
+            return false;
+        const qint64 testId = query.lastInsertId().toLongLong();
+        for (const AnswerRecord& answer : test.answers) {
+            if (!insertAnswer(answer, testId) || !updateCard(answer))
+                return false;
+        }
+        return true;
+    });
+}
+
+HistorySnapshot HistoryStore::snapshot()
+{
+    HistorySnapshot snapshot;
+    if (!isOpen())
+        return snapshot;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT question, bank, quest_no, part, stability, difficulty, due, last_review, reps,"
+                                 " lapses, first_day, wrong_at, right_days, last_right_day, answers, right_answers FROM cards"));
+    if (exec(query, QStringLiteral("read cards"))) {
+        while (query.next()) {
+            CardRow row;
+            row.question.key = query.value(0).toString();
+            row.question.bank = query.value(1).toString();
+            row.question.questNo = query.value(2).toInt();
+            row.question.part = query.value(3).toInt();
+            row.card.state = FsrsCard::State::Review;
+            row.card.stability = query.value(4).toDouble();
+            row.card.difficulty = query.value(5).toDouble();
+            row.card.due = timeFromStored(query.value(6).toString());
+            row.card.lastReview = timeFromStored(query.value(7).toString());
+            row.card.reps = query.value(8).toInt();
+            row.card.lapses = query.value(9).toInt();
+            row.firstDay = dayFromText(query.value(10));
+            row.wrongAt = query.value(11).isNull() ? QDateTime() : timeFromStored(query.value(11).toString());
+            row.rightDays = query.value(12).toInt();
+            row.lastRightDay = dayFromText(query.value(13));
+            row.answers = query.value(14).toInt();
+            row.rightAnswers = query.value(15).toInt();
+            snapshot.cards.insert(row.question.key, row);
+        }
+    }
+    query.prepare(QStringLiteral("SELECT day, COUNT(*), SUM(right) FROM answers GROUP BY day ORDER BY day"));
+    if (exec(query, QStringLiteral("read days"))) {
+        while (query.next())
+            snapshot.days.append({dayFromText(query.value(0)), query.value(1).toInt(), query.value(2).toInt()});
+    }
+    if (m_version >= 2) {
+        query.prepare(QStringLiteral(
+            "SELECT id, finished_at, rules, score, total, verdict, seconds FROM tests ORDER BY finished_at, id"));
+        if (exec(query, QStringLiteral("read tests"))) {
+            while (query.next())
+                snapshot.tests.append({query.value(0).toLongLong(), timeFromStored(query.value(1).toString()),
+                                       query.value(2).toString(), query.value(3).toInt(), query.value(4).toInt(),
+                                       query.value(5).toString(), query.value(6).toInt()});
+        }
+    }
+    return snapshot;
+}
+
+QList<StoredAnswer> HistoryStore::answers()
+{
+    QList<StoredAnswer> answers;
+    if (!isOpen())
+        return answers;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id, question, bank, quest_no, part, answered_at, mode, chosen, right, rating, seconds, %1"
+                                 " FROM answers ORDER BY id")
+                      .arg(m_version >= 2 ? QStringLiteral("test_id") : QStringLiteral("NULL")));
+    if (!exec(query, QStringLiteral("read answers")))
+        return answers;
+    while (query.next()) {
+        StoredAnswer answer;
+        answer.id = query.value(0).toLongLong();
+        answer.question = query.value(1).toString();
+        answer.bank = query.value(2).toString();
+        answer.questNo = query.value(3).toInt();
+        answer.part = query.value(4).toInt();
+        answer.time = timeFromStored(query.value(5).toString());
+        answer.mode = query.value(6).toString();
+        if (!query.value(7).isNull())
+            answer.chosen = query.value(7).toInt();
+        answer.right = query.value(8).toInt() != 0;
+        answer.rating = query.value(9).toInt();
+        answer.seconds = query.value(10).toDouble();
+        answer.testId = query.value(11).isNull() ? 0 : query.value(11).toLongLong();
+        answers.append(answer);
+    }
+    return answers;
+}
