@@ -46,11 +46,6 @@ QDate dayFromText(const QVariant& value)
     return value.isNull() ? QDate() : QDate::fromString(value.toString(), Qt::ISODate);
 }
 
-QVariant nullable(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 const QString LeftAlone = QStringLiteral(", so the answers of this session will not be kept.");
 
 } // namespace
@@ -86,21 +81,33 @@ void HistoryStore::close()
         m_status = Status::Closed;
 }
 
-bool HistoryStore::exec(QSqlQuery& query, const QString& what)
+bool HistoryStore::failed(const QSqlQuery& query, const QString& what)
 {
-    if (query.exec())
-        return true;
     const QSqlError error = query.lastError();
     m_lastCode = error.nativeErrorCode().toInt() & 0xff;
     m_lastError = what + QStringLiteral(": ") + error.text();
     return false;
 }
 
+bool HistoryStore::prepare(QSqlQuery& query, const QString& statement)
+{
+    return query.prepare(statement) || failed(query, statement.left(40));
+}
+
+bool HistoryStore::exec(QSqlQuery& query, const QString& what)
+{
+    return query.exec() || failed(query, what);
+}
+
+bool HistoryStore::exec(QSqlQuery& query, const QString& statement, const QString& what)
+{
+    return query.exec(statement) || failed(query, what);
+}
+
 bool HistoryStore::exec(const QString& statement)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(statement);
-    return exec(query, statement.left(40));
+    return exec(query, statement, statement.left(40));
 }
 
 HistoryStore::Status HistoryStore::fail(Status status, const QString& problem)
@@ -131,8 +138,7 @@ bool HistoryStore::configure(Access access)
     if (access == Access::ReadWrite) {
         // WAL: the writer's commit is one append to the log, readers are never blocked,
         // and a killed process leaves every committed transaction intact.
-        query.prepare(QStringLiteral("PRAGMA journal_mode = WAL"));
-        if (!exec(query, QStringLiteral("journal mode")))
+        if (!exec(query, QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("journal mode")))
             return false;
         if (!query.next() || query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
             m_lastError = QStringLiteral("the file cannot use a write-ahead log");
@@ -147,13 +153,11 @@ bool HistoryStore::configure(Access access)
     }
     if (!exec(QStringLiteral("PRAGMA foreign_keys = ON")))
         return false;
-    query.prepare(QStringLiteral("PRAGMA user_version"));
-    if (!exec(query, QStringLiteral("version")) || !query.next())
+    if (!exec(query, QStringLiteral("PRAGMA user_version"), QStringLiteral("version")) || !query.next())
         return false;
     m_version = query.value(0).toInt();
     if (access == Access::ReadWrite) {
-        query.prepare(QStringLiteral("PRAGMA quick_check"));
-        if (!exec(query, QStringLiteral("check")))
+        if (!exec(query, QStringLiteral("PRAGMA quick_check"), QStringLiteral("check")))
             return false;
         if (!query.next() || query.value(0).toString() != QLatin1String("ok")) {
             m_lastError = QStringLiteral("the file failed its check");
@@ -223,6 +227,7 @@ HistoryStore::Status HistoryStore::open(const QString& path, Access access)
                         LeftAlone);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
+        bool tooNew = false;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
             db.setDatabaseName(path);
@@ -234,15 +239,16 @@ HistoryStore::Status HistoryStore::open(const QString& path, Access access)
                 m_lastError = db.lastError().text();
                 m_lastCode = db.lastError().nativeErrorCode().toInt() & 0xff;
             } else if (configure(access)) {
-                if (m_version > HistorySchema::CurrentVersion)
-                    return fail(Status::TooNew,
-                                QStringLiteral("Your study history was saved by a newer version of Tarvelo2") + LeftAlone);
-                if (access == Access::ReadOnly || migrate()) {
+                if (m_version > HistorySchema::CurrentVersion) {
+                    tooNew = true;
+                } else if (access == Access::ReadOnly || migrate()) {
                     m_status = Status::Open;
                     return m_status;
                 }
             }
         }
+        if (tooNew)
+            return fail(Status::TooNew, QStringLiteral("Your study history was saved by a newer version of Tarvelo2") + LeftAlone);
         const bool damaged = m_lastCode == SqliteNotADatabase || m_lastCode == SqliteCorrupt;
         if (!damaged || access == Access::ReadOnly || attempt > 0)
             break;
@@ -287,8 +293,9 @@ bool HistoryStore::inTransaction(const std::function<bool()>& work)
 bool HistoryStore::insertAnswer(const AnswerRecord& answer, qint64 testId)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("INSERT INTO answers (question, bank, quest_no, part, answered_at, day, mode, chosen,"
-                                 " right, rating, seconds, test_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!prepare(query, QStringLiteral("INSERT INTO answers (question, bank, quest_no, part, answered_at, day, mode, chosen,"
+                                 " right, rating, seconds, test_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return false;
     query.addBindValue(answer.question.key);
     query.addBindValue(answer.question.bank);
     query.addBindValue(answer.question.questNo);
@@ -308,8 +315,9 @@ bool HistoryStore::updateCard(const AnswerRecord& answer)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery read(db);
-    read.prepare(QStringLiteral("SELECT state, stability, difficulty, due, last_review, reps, lapses, first_day, wrong_at,"
-                                " right_days, last_right_day, answers, right_answers FROM cards WHERE question = ?"));
+    if (!prepare(read, QStringLiteral("SELECT state, stability, difficulty, due, last_review, reps, lapses, first_day, wrong_at,"
+                                " right_days, last_right_day, answers, right_answers FROM cards WHERE question = ?")))
+        return false;
     read.addBindValue(answer.question.key);
     if (!exec(read, QStringLiteral("read card")))
         return false;
@@ -349,9 +357,10 @@ bool HistoryStore::updateCard(const AnswerRecord& answer)
     }
 
     QSqlQuery write(db);
-    write.prepare(QStringLiteral("INSERT OR REPLACE INTO cards (question, bank, quest_no, part, state, stability, difficulty,"
+    if (!prepare(write, QStringLiteral("INSERT OR REPLACE INTO cards (question, bank, quest_no, part, state, stability, difficulty,"
                                  " due, last_review, reps, lapses, first_day, wrong_at, right_days, last_right_day, answers,"
-                                 " right_answers) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " right_answers) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return false;
     write.addBindValue(answer.question.key);
     write.addBindValue(answer.question.bank);
     write.addBindValue(answer.question.questNo);
@@ -381,8 +390,9 @@ bool HistoryStore::recordTest(const TestRecord& test)
 {
     return inTransaction([&] {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
-        query.prepare(QStringLiteral(
-            "INSERT INTO tests (finished_at, rules, score, total, verdict, seconds) VALUES (?, ?, ?, ?, ?, ?)"));
+        if (!prepare(query, QStringLiteral(
+                "INSERT INTO tests (finished_at, rules, score, total, verdict, seconds) VALUES (?, ?, ?, ?, ?, ?)")))
+            return false;
         query.addBindValue(storedTime(test.finished));
         query.addBindValue(test.rules);
         query.addBindValue(test.score);
@@ -408,9 +418,9 @@ HistorySnapshot HistoryStore::snapshot()
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT question, bank, quest_no, part, stability, difficulty, due, last_review, reps,"
-                                 " lapses, first_day, wrong_at, right_days, last_right_day, answers, right_answers FROM cards"));
-    if (exec(query, QStringLiteral("read cards"))) {
+    if (prepare(query, QStringLiteral("SELECT question, bank, quest_no, part, stability, difficulty, due, last_review, reps,"
+                                 " lapses, first_day, wrong_at, right_days, last_right_day, answers, right_answers FROM cards"))
+        && exec(query, QStringLiteral("read cards"))) {
         while (query.next()) {
             CardRow row;
             row.question.key = query.value(0).toString();
@@ -433,15 +443,15 @@ HistorySnapshot HistoryStore::snapshot()
             snapshot.cards.insert(row.question.key, row);
         }
     }
-    query.prepare(QStringLiteral("SELECT day, COUNT(*), SUM(right) FROM answers GROUP BY day ORDER BY day"));
-    if (exec(query, QStringLiteral("read days"))) {
+    if (prepare(query, QStringLiteral("SELECT day, COUNT(*), SUM(right) FROM answers GROUP BY day ORDER BY day"))
+        && exec(query, QStringLiteral("read days"))) {
         while (query.next())
             snapshot.days.append({dayFromText(query.value(0)), query.value(1).toInt(), query.value(2).toInt()});
     }
     if (m_version >= 2) {
-        query.prepare(QStringLiteral(
-            "SELECT id, finished_at, rules, score, total, verdict, seconds FROM tests ORDER BY finished_at, id"));
-        if (exec(query, QStringLiteral("read tests"))) {
+        if (prepare(query, QStringLiteral(
+                "SELECT id, finished_at, rules, score, total, verdict, seconds FROM tests ORDER BY finished_at, id"))
+            && exec(query, QStringLiteral("read tests"))) {
             while (query.next())
                 snapshot.tests.append({query.value(0).toLongLong(), timeFromStored(query.value(1).toString()),
                                        query.value(2).toString(), query.value(3).toInt(), query.value(4).toInt(),
@@ -458,10 +468,10 @@ QList<StoredAnswer> HistoryStore::answers()
         return answers;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT id, question, bank, quest_no, part, answered_at, mode, chosen, right, rating, seconds, %1"
+    if (!prepare(query, QStringLiteral("SELECT id, question, bank, quest_no, part, answered_at, mode, chosen, right, rating, seconds, %1"
                                  " FROM answers ORDER BY id")
-                      .arg(m_version >= 2 ? QStringLiteral("test_id") : QStringLiteral("NULL")));
-    if (!exec(query, QStringLiteral("read answers")))
+                      .arg(m_version >= 2 ? QStringLiteral("test_id") : QStringLiteral("NULL")))
+        || !exec(query, QStringLiteral("read answers")))
         return answers;
     while (query.next()) {
         StoredAnswer answer;

@@ -56,7 +56,10 @@ public:
     static QDateTime timeFromStored(const QString& text);
 
 private:
+    bool failed(const QSqlQuery& query, const QString& what);
+    bool prepare(QSqlQuery& query, const QString& statement);
     bool exec(QSqlQuery& query, const QString& what);
+    bool exec(QSqlQuery& query, const QString& statement, const QString& what);
     bool exec(const QString& statement);
     bool configure(Access access);
     bool migrate();

@@ -27,3 +27,13 @@ QuestionKey QuestionKey::forIndex(const ContentTables& tables, int index)
     const QuestionRecord& question = tables.Questions.at(index);
     return make(bankOfPart(part), question.QuestNo, part, question.Question);
 }
+
+QList<QuestionKey> QuestionKey::allOf(const ContentTables& tables)
+{
+    QList<QuestionKey> keys;
+    const int count = int(tables.Questions.size()) - 1;
+    keys.reserve(std::max(0, count));
+    for (int i = 0; i < count; ++i)
+        keys.append(forIndex(tables, i));
+    return keys;
+}

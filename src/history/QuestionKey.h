@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 struct ContentTables;
@@ -18,6 +19,9 @@ struct QuestionKey {
     /// The key of question `index` of the loaded tables (the bank follows from the Part
     /// the index lies in).
     static QuestionKey forIndex(const ContentTables& tables, int index);
+    /// The keys of every question of the loaded tables, in table order (entry i is
+    /// question i), without the empty slot at the end.
+    static QList<QuestionKey> allOf(const ContentTables& tables);
     /// The bank file of a booklet Part.
     static QString bankOfPart(int part);
 };
