@@ -19,5 +19,7 @@ struct CardRow {
 
     /// Right answers on two different days after the last mistake take a question off the list.
     static constexpr int RightDaysToClearMistake = 2;
+    /// The last answer was wrong when the last mistake is the last review.
+    bool lastAnswerRight() const { return !wrongAt.isValid() || wrongAt != card.lastReview; }
     bool isMistake() const { return wrongAt.isValid() && rightDays < RightDaysToClearMistake; }
 };

@@ -21,7 +21,9 @@ ProgressReport ProgressReport::compute(const HistorySnapshot& history, const QLi
         if (card == history.cards.cend())
             continue;
         ++numbers.seen;
-        if (scheduler.retrievability(card->card, now) >= RememberedRecall)
+        // Right after a wrong answer the model's recall is still high for the rest of the
+        // day; a question just got wrong is not one the learner remembers.
+        if (card->lastAnswerRight() && scheduler.retrievability(card->card, now) >= RememberedRecall)
             ++numbers.remembered;
         if (card->card.due < dayEnd)
             ++numbers.due;

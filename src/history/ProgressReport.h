@@ -14,7 +14,7 @@ struct ProgressReport {
         int part = 0;
         int questions = 0;  ///< on offer in this Part
         int seen = 0;       ///< answered at least once
-        int remembered = 0; ///< recall probability of 90 % or more now
+        int remembered = 0; ///< last answered right, and recall probability of 90 % or more now
         int due = 0;        ///< due by the end of today
     };
     /// Answers of one week, Monday to Sunday of the learner's calendar.
