@@ -243,6 +243,7 @@ HistoryStore::Status HistoryStore::open(const QString& path, Access access)
                     tooNew = true;
                 } else if (access == Access::ReadOnly || migrate()) {
                     m_status = Status::Open;
+                    m_lastError.clear();
                     return m_status;
                 }
             }
