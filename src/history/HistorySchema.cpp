@@ -53,7 +53,8 @@ QStringList HistorySchema::migration(int fromVersion)
                            " verdict TEXT NOT NULL,"
                            " seconds INTEGER NOT NULL CHECK (seconds >= 0))"),
             QStringLiteral("ALTER TABLE answers ADD COLUMN test_id INTEGER REFERENCES tests(id) ON DELETE CASCADE"),
-            QStringLiteral("CREATE INDEX answers_by_day ON answers(day)"),
+            // Covers the weekly accuracy, which then never reads the answers themselves.
+            QStringLiteral("CREATE INDEX answers_by_day ON answers(day, right)"),
             QStringLiteral("CREATE INDEX answers_by_test ON answers(test_id)"),
         };
     default:

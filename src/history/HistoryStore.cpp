@@ -62,10 +62,34 @@ QString HistoryStore::storedTime(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
+// The lists read every card's times, so the one form the store writes,
+// "yyyy-MM-ddTHH:mm:ss.zzzZ", is read by hand; anything else goes to the general parser.
 QDateTime HistoryStore::timeFromStored(const QString& text)
 {
-    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return time.toUTC();
+    static constexpr int Digits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22};
+    const auto digit = [&text](int i) { return text.at(i).unicode() - u'0'; };
+    bool plain = text.size() == 24 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u'T' &&
+                 text.at(13) == u':' && text.at(16) == u':' && text.at(19) == u'.' && text.at(23) == u'Z';
+    for (int i : Digits) {
+        if (!plain)
+            break;
+        plain = digit(i) >= 0 && digit(i) <= 9;
+    }
+    if (plain) {
+        const auto number = [&digit](int from, int count) {
+            int value = 0;
+            for (int i = from; i < from + count; ++i)
+                value = value * 10 + digit(i);
+            return value;
+        };
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2), ms = number(20, 3);
+        if (date.isValid() && hour < 24 && minute < 60 && second < 60) {
+            const qint64 days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+            return QDateTime::fromMSecsSinceEpoch(((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + ms, Qt::UTC);
+        }
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
 void HistoryStore::close()
@@ -387,6 +411,17 @@ bool HistoryStore::recordAnswer(const AnswerRecord& answer)
     return inTransaction([&] { return insertAnswer(answer, 0) && updateCard(answer); });
 }
 
+bool HistoryStore::recordAnswers(const QList<AnswerRecord>& answers)
+{
+    return inTransaction([&] {
+        for (const AnswerRecord& answer : answers) {
+            if (!insertAnswer(answer, 0) || !updateCard(answer))
+                return false;
+        }
+        return true;
+    });
+}
+
 bool HistoryStore::recordTest(const TestRecord& test)
 {
     return inTransaction([&] {
@@ -411,7 +446,7 @@ bool HistoryStore::recordTest(const TestRecord& test)
     });
 }
 
-HistorySnapshot HistoryStore::snapshot()
+HistorySnapshot HistoryStore::snapshot(Content content)
 {
     HistorySnapshot snapshot;
     if (!isOpen())
@@ -444,6 +479,8 @@ HistorySnapshot HistoryStore::snapshot()
             snapshot.cards.insert(row.question.key, row);
         }
     }
+    if (content == Content::CardsOnly)
+        return snapshot;
     if (prepare(query, QStringLiteral("SELECT day, COUNT(*), SUM(right) FROM answers GROUP BY day ORDER BY day"))
         && exec(query, QStringLiteral("read days"))) {
         while (query.next())

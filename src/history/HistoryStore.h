@@ -47,8 +47,12 @@ public:
     /// (with its effect on the schedule) or not there at all.
     bool recordAnswer(const AnswerRecord& answer);
     bool recordTest(const TestRecord& test);
+    /// Many answers in one transaction, all or none: for bringing in answers kept elsewhere.
+    bool recordAnswers(const QList<AnswerRecord>& answers);
 
-    HistorySnapshot snapshot();
+    /// The study lists need the cards alone; the progress numbers need the days and tests too.
+    enum class Content { Everything, CardsOnly };
+    HistorySnapshot snapshot(Content content = Content::Everything);
     QList<StoredAnswer> answers();
 
     /// Formats a time as stored: ISO-8601 in UTC with milliseconds.
