@@ -18,13 +18,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int Questions = 10000;
 constexpr int Answers = 100000;
+
+// CPU time of this thread: what the work itself costs, apart from waiting for a shared,
+// busy machine.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 struct Figures {
     double median = 0;
@@ -134,28 +145,39 @@ void benchLists(const QString& path, const QList<QuestionKey>& bank)
     std::vector<double> progress;
     std::vector<double> review;
     std::vector<double> readOnly;
+    std::vector<double> progressCpu;
+    std::vector<double> reviewCpu;
+    std::vector<double> listsReadCpu;
     int dueCount = 0;
     int seen = 0;
     for (int run = 0; run < 15; ++run) {
         QElapsedTimer timer;
         timer.start();
+        double cpu = threadCpuMs();
         const HistorySnapshot snapshot = store.snapshot();
         readOnly.push_back(timer.nsecsElapsed() / 1e6);
         const ProgressReport report = ProgressReport::compute(snapshot, bank, now);
         progress.push_back(timer.nsecsElapsed() / 1e6);
+        progressCpu.push_back(threadCpuMs() - cpu);
         seen = 0;
         for (const auto& part : report.parts)
             seen += part.seen;
 
         timer.restart();
+        cpu = threadCpuMs();
         const HistorySnapshot again = store.snapshot(HistoryStore::Content::CardsOnly);
+        listsReadCpu.push_back(threadCpuMs() - cpu);
         dueCount = int(StudyLists::todaysReview(again, bank, now).size());
         review.push_back(timer.nsecsElapsed() / 1e6);
+        reviewCpu.push_back(threadCpuMs() - cpu);
     }
     std::printf("history: %d questions, %d answers, %d questions seen\n", Questions, Answers, seen);
     print("read the history (cards, days, tests)", figuresOf(readOnly), "part of the next line");
     print("\"My Progress\" numbers, read included", figuresOf(progress), "< 200 ms");
+    print("  the same, CPU time of the thread", figuresOf(progressCpu), "< 200 ms");
     print("\"Today's Review\", read included", figuresOf(review), "< 50 ms");
+    print("  the same, CPU time of the thread", figuresOf(reviewCpu), "< 50 ms");
+    print("  of which reading the cards, CPU time", figuresOf(listsReadCpu), "");
     std::printf("%-58s %d questions\n", "  Today's Review size", dueCount);
 }
 
@@ -163,6 +185,9 @@ void benchLists(const QString& path, const QList<QuestionKey>& bank)
 
 int main(int argc, char** argv)
 {
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1)
+        std::printf("(load average of the machine: %.1f)\n", load[0]);
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     const QList<QuestionKey> bank = generatedBank();

@@ -42,7 +42,14 @@ FsrsScheduler::FsrsScheduler(double desiredRetention)
 
 int FsrsScheduler::elapsedDays(const QDateTime& from, const QDateTime& to)
 {
-    const QDate start = from.toTimeZone(to.timeZone()).date();
+    // Converting through the time zone database is slow; local time and UTC have faster roads.
+    QDateTime converted;
+    switch (to.timeSpec()) {
+    case Qt::LocalTime: converted = from.toLocalTime(); break;
+    case Qt::UTC: converted = from.toUTC(); break;
+    default: converted = from.toTimeZone(to.timeZone()); break;
+    }
+    const QDate start = converted.date();
     return std::max<qint64>(0, start.daysTo(to.date()));
 }
 

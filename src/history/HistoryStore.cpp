@@ -41,9 +41,27 @@ QString dayText(const QDate& day)
     return day.toString(Qt::ISODate);
 }
 
+// Days are always written as yyyy-MM-dd; read by hand because every card has two.
 QDate dayFromText(const QVariant& value)
 {
-    return value.isNull() ? QDate() : QDate::fromString(value.toString(), Qt::ISODate);
+    if (value.isNull())
+        return QDate();
+    const QString text = value.toString();
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return QDate::fromString(text, Qt::ISODate);
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        const int digit = text.at(i).unicode() - u'0';
+        if (digit < 0 || digit > 9)
+            return QDate();
+        parts[part] = parts[part] * 10 + digit;
+    }
+    return QDate(parts[0], parts[1], parts[2]);
 }
 
 const QString LeftAlone = QStringLiteral(", so the answers of this session will not be kept.");
@@ -454,29 +472,39 @@ HistorySnapshot HistoryStore::snapshot(Content content)
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (prepare(query, QStringLiteral("SELECT question, bank, quest_no, part, stability, difficulty, due, last_review, reps,"
-                                 " lapses, first_day, wrong_at, right_days, last_right_day, answers, right_answers FROM cards"))
-        && exec(query, QStringLiteral("read cards"))) {
+    if (exec(query, QStringLiteral("SELECT COUNT(*) FROM cards"), QStringLiteral("count cards")) && query.next())
+        snapshot.cards.reserve(query.value(0).toInt());
+    // The lists need only when each question is due and how its mistakes stand; reading
+    // fewer columns is most of their cost.
+    const bool listsOnly = content == Content::CardsOnly;
+    const QString columns = listsOnly
+        ? QStringLiteral("question, due, first_day, wrong_at, right_days")
+        : QStringLiteral("question, due, first_day, wrong_at, right_days, part, last_review, bank, quest_no, stability,"
+                         " difficulty, reps, lapses, last_right_day, answers, right_answers");
+    if (prepare(query, QStringLiteral("SELECT %1 FROM cards").arg(columns)) && exec(query, QStringLiteral("read cards"))) {
         while (query.next()) {
             CardRow row;
             row.question.key = query.value(0).toString();
-            row.question.bank = query.value(1).toString();
-            row.question.questNo = query.value(2).toInt();
-            row.question.part = query.value(3).toInt();
             row.card.state = FsrsCard::State::Review;
-            row.card.stability = query.value(4).toDouble();
-            row.card.difficulty = query.value(5).toDouble();
-            row.card.due = timeFromStored(query.value(6).toString());
-            row.card.lastReview = timeFromStored(query.value(7).toString());
-            row.card.reps = query.value(8).toInt();
-            row.card.lapses = query.value(9).toInt();
-            row.firstDay = dayFromText(query.value(10));
-            row.wrongAt = query.value(11).isNull() ? QDateTime() : timeFromStored(query.value(11).toString());
-            row.rightDays = query.value(12).toInt();
-            row.lastRightDay = dayFromText(query.value(13));
-            row.answers = query.value(14).toInt();
-            row.rightAnswers = query.value(15).toInt();
-            snapshot.cards.insert(row.question.key, row);
+            row.card.due = timeFromStored(query.value(1).toString());
+            row.firstDay = dayFromText(query.value(2));
+            row.wrongAt = query.value(3).isNull() ? QDateTime() : timeFromStored(query.value(3).toString());
+            row.rightDays = query.value(4).toInt();
+            if (!listsOnly) {
+                row.question.part = query.value(5).toInt();
+                row.card.lastReview = timeFromStored(query.value(6).toString());
+                row.question.bank = query.value(7).toString();
+                row.question.questNo = query.value(8).toInt();
+                row.card.stability = query.value(9).toDouble();
+                row.card.difficulty = query.value(10).toDouble();
+                row.card.reps = query.value(11).toInt();
+                row.card.lapses = query.value(12).toInt();
+                row.lastRightDay = dayFromText(query.value(13));
+                row.answers = query.value(14).toInt();
+                row.rightAnswers = query.value(15).toInt();
+            }
+            const QString key = row.question.key;
+            snapshot.cards.insert(key, std::move(row));
         }
     }
     if (content == Content::CardsOnly)

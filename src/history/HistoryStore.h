@@ -50,7 +50,8 @@ public:
     /// Many answers in one transaction, all or none: for bringing in answers kept elsewhere.
     bool recordAnswers(const QList<AnswerRecord>& answers);
 
-    /// The study lists need the cards alone; the progress numbers need the days and tests too.
+    /// The study lists need only part of each card (its key, due date, first day and
+    /// mistake fields); the progress numbers need the whole cards, the days and the tests.
     enum class Content { Everything, CardsOnly };
     HistorySnapshot snapshot(Content content = Content::Everything);
     QList<StoredAnswer> answers();

@@ -1,6 +1,8 @@
 #include "HistoryFixture.h"
 
+#include "core/Settings.h"
 #include "history/FsrsScheduler.h"
+#include "history/HistoryPath.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace testsupport;
 
@@ -92,6 +95,16 @@ private Q_SLOTS:
         RawHistory raw(path);
         QCOMPARE(raw.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), HistorySchema::CurrentVersion);
+    }
+
+    void theSettingNamesTheFileElseTheUsersDataFolder()
+    {
+        Settings settings;
+        QVERIFY(HistoryPath::resolve(settings).endsWith(QStringLiteral("/tarvelo2/history.sqlite")));
+        QCOMPARE(QFileInfo(HistoryPath::resolve(settings)).absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tarvelo2"));
+        settings.history_path = QStringLiteral("/media/stick/history.sqlite");
+        QCOMPARE(HistoryPath::resolve(settings), QStringLiteral("/media/stick/history.sqlite"));
     }
 
     // A question whose text was edited is a different question: the old answers stay with
