@@ -113,6 +113,9 @@ void HistoryRecorder::run()
         m_queue.pop_front();
         if (written) {
             ++m_written;
+        } else if (store.lastFailureWasTheRecord()) {
+            // One malformed record is the caller's fault, not the file's: drop it alone.
+            qWarning("history: record not kept: %s", qPrintable(store.lastError()));
         } else if (!m_givenUp) {
             m_givenUp = true;
             m_queue.clear();

@@ -24,6 +24,7 @@ constexpr int SqliteIoError = 10;
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteFull = 13;
 constexpr int SqliteCantOpen = 14;
+constexpr int SqliteConstraint = 19;
 constexpr int SqliteNotADatabase = 26;
 
 // Long enough to ride out a reader that is just finishing, short enough that a file held
@@ -462,6 +463,11 @@ bool HistoryStore::recordTest(const TestRecord& test)
         }
         return true;
     });
+}
+
+bool HistoryStore::lastFailureWasTheRecord() const
+{
+    return m_lastCode == SqliteConstraint;
 }
 
 HistorySnapshot HistoryStore::snapshot(Content content)

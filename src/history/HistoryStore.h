@@ -42,6 +42,9 @@ public:
     int version() const { return m_version; }
     /// Why the last call failed, for logs.
     QString lastError() const { return m_lastError; }
+    /// The last call failed because the record itself broke a rule of the tables (an
+    /// option out of range, a score above the total): the file is fine.
+    bool lastFailureWasTheRecord() const;
 
     /// Each writes in one transaction: after a crash the answer is either all there
     /// (with its effect on the schedule) or not there at all.

@@ -301,6 +301,32 @@ private Q_SLOTS:
         QCOMPARE(store.answers().size(), 43);
     }
 
+    // A record that breaks the rules of the tables is dropped on its own; the history goes on.
+    void aMalformedRecordIsDroppedAlone()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        HistoryRecorder recorder(path);
+        QSignalSpy problems(&recorder, &HistoryRecorder::problemArose);
+        recorder.record(answerAt(Monday, questionOf(1, 1), true, QStringLiteral("practice"), 7));
+        TestRecord impossible = sampleTest(Monday);
+        impossible.score = 30;
+        recorder.record(impossible);
+        recorder.record(answerAt(Monday.addSecs(60), questionOf(1, 2), true));
+        recorder.waitUntilWritten();
+        QVERIFY(recorder.isRecording());
+        QCOMPARE(recorder.writtenCount(), 1);
+        QVERIFY(recorder.takeProblem().isEmpty());
+        QCOMPARE(problems.size(), 0);
+
+        HistoryStore reader;
+        reader.open(path, HistoryStore::Access::ReadOnly);
+        QCOMPARE(reader.answers().size(), 1);
+        // The failed test left nothing behind, not even its questions.
+        QVERIFY(reader.snapshot().tests.isEmpty());
+        QCOMPARE(reader.snapshot().cards.size(), 1);
+    }
+
     void theRecorderGivesUpOnceAndSaysSoOnce()
     {
         TempHome home;
