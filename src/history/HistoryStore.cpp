@@ -509,8 +509,8 @@ HistorySnapshot HistoryStore::snapshot(Content content)
                 row.answers = query.value(14).toInt();
                 row.rightAnswers = query.value(15).toInt();
             }
-            const QString key = row.question.key;
-            snapshot.cards.insert(key, std::move(row));
+            QString key = row.question.key;
+            snapshot.cards.emplace(std::move(key), std::move(row));
         }
     }
     if (content == Content::CardsOnly)
