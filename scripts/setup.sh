@@ -6,7 +6,6 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-multimedia-dev
-  libqt6sql6-sqlite
   libqt6opengl6-dev libgl-dev
   libchm-dev libmcrypt-dev libbenchmark-dev
   fp-utils espeak-ng sox
@@ -20,6 +19,8 @@ packages=(
 # The booklet: run.sh serves the sample booklet on loopback with python3; the download
 # benchmark measures curl on the same file.
 packages+=(python3 curl)
+# The study history: Qt's SQLite driver, and the time zones its tests count days in.
+packages+=(libqt6sql6-sqlite tzdata)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
