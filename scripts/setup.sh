@@ -22,6 +22,8 @@ packages+=(python3 curl)
 # The Debian package (scripts/package.sh) and its checks: dpkg-shlibdeps and file find the
 # libraries it depends on; lintian and appstreamcli check it.
 packages+=(dpkg-dev file lintian appstream)
+# The study history: Qt's SQLite driver, and the time zones its tests count days in.
+packages+=(libqt6sql6-sqlite tzdata)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -106,6 +106,7 @@ bool INIinit(Settings& settings, const Services& services)
         settings.audio = readSetting(path, QStringLiteral("audio"));
         settings.pdfURL = readSetting(path, QStringLiteral("pdfURL"));
         settings.content_password = readSetting(path, QStringLiteral("content_password"));
+        settings.history_path = readSetting(path, QStringLiteral("history_path"));
         return true;
     } catch (const RunTimeError& error) {
         HandleError(*services.messageBoxes, *services.programEnd, error.number(), QStringLiteral("INIinit"),

@@ -9,4 +9,5 @@ struct Settings {
     QString audio;     ///< exactly "true": load the audio index; exactly "false": hide read-aloud buttons
     QString pdfURL;    ///< where the booklet PDF is downloaded from
     QString content_password; ///< empty: the built-in content password
+    QString history_path;     ///< empty: the study history in the user's data folder
 };

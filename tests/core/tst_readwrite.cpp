@@ -208,11 +208,12 @@ private Q_SLOTS:
         TempHome settingsFolder;
         settingsFolder.write(QStringLiteral("ctinit.ini"),
                              "[CTINIT]\r\nhome_path=/srv/Tarvelo Home\r\naudio=false\r\npdfURL=http://127.0.0.1/b.pdf\r\n"
-                             "content_password=Secret-1\r\n");
+                             "content_password=Secret-1\r\nhistory_path=/media/stick/history.sqlite\r\n");
         ScopedEnv system("TARVELO_SYSTEM_DIR", settingsFolder.path().toUtf8());
         FakeServices fakes;
         Settings settings;
         QVERIFY(INIinit(settings, fakes.services()));
+        QCOMPARE(settings.history_path, QStringLiteral("/media/stick/history.sqlite"));
         QCOMPARE(settings.home_path, QStringLiteral("/srv/Tarvelo Home"));
         QCOMPARE(settings.audio, QStringLiteral("false"));
         QCOMPARE(settings.pdfURL, QStringLiteral("http://127.0.0.1/b.pdf"));

@@ -5,6 +5,12 @@
 #include "etf/ContentJson.h"
 #include "core/FileAccess.h"
 #include "sampletest/TestRulesFile.h"
+#include "core/ReadWrite.h"
+#include "core/RunTimeError.h"
+#include "core/Settings.h"
+#include "history/HistoryExport.h"
+#include "history/HistoryPath.h"
+#include "history/HistoryStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +45,9 @@ const char UsageText[] =
     "  check HOME            lists what a content author should fix in HOME, its\n"
     "                        test rules file testrules.ini included;\n"
     "                        exits with 0 only when there is nothing\n"
+    "  history [FILE]        prints a learner's study history as JSON (default: the\n"
+    "                        history_path setting, else the user's history.sqlite);\n"
+    "                        the file is only read\n"
     "\n"
     "Options:\n"
     "  --password P          the content password (default: the program's own)\n"
@@ -419,6 +428,41 @@ int check(Streams& io, const CommandLine& line)
     return ExitFailure;
 }
 
+// Where the program itself would keep the history: the settings file may name another place.
+QString defaultHistoryPath()
+{
+    Settings settings;
+    try {
+        const QString ini = SystemFilePath(QStringLiteral("ctinit.ini"));
+        if (DirFileExists(ini)) {
+            QString section = QStringLiteral("CTINIT");
+            QString key = QStringLiteral("history_path");
+            settings.history_path = ReadIniValue(ini, section, key);
+        }
+    } catch (const RunTimeError&) {
+        // An unreadable settings file leaves the usual place.
+    }
+    return HistoryPath::resolve(settings);
+}
+
+int history(Streams& io, const CommandLine& line)
+{
+    if (line.operands.size() > 1)
+        return fail(io, line.command, QStringLiteral("takes at most one FILE"), ExitUsage);
+    const QString path = line.operands.isEmpty() ? defaultHistoryPath() : line.operands[0];
+    if (!QFileInfo(path).isFile())
+        return fail(io, line.command, QStringLiteral("there is no history file at %1").arg(path));
+    HistoryStore store;
+    if (store.open(path, HistoryStore::Access::ReadOnly) != HistoryStore::Status::Open)
+        return fail(io, line.command, QStringLiteral("cannot read %1 (%2)").arg(path, store.lastError()));
+    const QList<StoredAnswer> answers = store.answers();
+    const HistorySnapshot snapshot = store.snapshot();
+    if (!store.lastError().isEmpty())
+        return fail(io, line.command, QStringLiteral("cannot read %1 (%2)").arg(path, store.lastError()));
+    writeOut(io, HistoryExport::json(answers, snapshot));
+    return ExitOk;
+}
+
 int runCommand(Streams& io)
 {
     const QStringList& arguments = io.arguments;
@@ -450,6 +494,8 @@ int runCommand(Streams& io)
         return dump(io, *line);
     if (line->command == QLatin1String("check"))
         return check(io, *line);
+    if (line->command == QLatin1String("history"))
+        return history(io, *line);
     writeText(io.errors, QStringLiteral("tarvelo-etf: unknown command %1 (see --help)\n").arg(line->command));
     return ExitUsage;
 }

@@ -1,0 +1,47 @@
+#include "history/ProgressReport.h"
+
+#include "history/FsrsScheduler.h"
+#include "history/StudyLists.h"
+
+ProgressReport ProgressReport::compute(const HistorySnapshot& history, const QList<QuestionKey>& bank,
+                                       const QDateTime& now, int weeklyGoal)
+{
+    ProgressReport report;
+    for (int part = 1; part <= 4; ++part)
+        report.parts.append({part, 0, 0, 0, 0});
+
+    const FsrsScheduler scheduler;
+    const QDateTime dayEnd = StudyLists::endOfDay(now);
+    for (const QuestionKey& question : bank) {
+        if (question.part < 1 || question.part > 4)
+            continue;
+        PartNumbers& numbers = report.parts[question.part - 1];
+        ++numbers.questions;
+        const auto card = history.cards.constFind(question.key);
+        if (card == history.cards.cend())
+            continue;
+        ++numbers.seen;
+        // Right after a wrong answer the model's recall is still high for the rest of the
+        // day; a question just got wrong is not one the learner remembers.
+        if (card->lastAnswerRight() && scheduler.retrievability(card->card, now) >= RememberedRecall)
+            ++numbers.remembered;
+        if (card->card.due < dayEnd)
+            ++numbers.due;
+    }
+
+    const QDate today = now.date();
+    const QDate goalStart = today.addDays(-27);
+    int recentAnswers = 0;
+    for (const DayTally& day : history.days) {
+        const QDate monday = day.day.addDays(1 - day.day.dayOfWeek());
+        if (report.weeks.isEmpty() || report.weeks.last().monday != monday)
+            report.weeks.append({monday, 0, 0});
+        report.weeks.last().answers += day.answers;
+        report.weeks.last().right += day.right;
+        if (day.day >= goalStart && day.day <= today)
+            recentAnswers += day.answers;
+    }
+    report.goal = {weeklyGoal, recentAnswers / 4.0};
+    report.tests = history.tests;
+    return report;
+}

@@ -1,0 +1,389 @@
+#include "HistoryFixture.h"
+
+#include "core/Settings.h"
+#include "history/FsrsScheduler.h"
+#include "history/HistoryPath.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistorySchema.h"
+#include "history/HistoryStore.h"
+#include "history/TestRecord.h"
+#include "support/CoreTestMain.h"
+#include "support/ScopedFilePermissions.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+using namespace testsupport;
+
+namespace {
+
+const QDateTime Monday(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TestRecord sampleTest(const QDateTime& finished)
+{
+    TestRecord test;
+    test.finished = finished;
+    test.rules = QStringLiteral("Citizenship test 2026");
+    test.score = 1;
+    test.total = 2;
+    test.verdict = QStringLiteral("FAIL - Did not pass, results are <75%");
+    test.seconds = 612;
+    test.answers = {answerAt(finished.addSecs(-60), questionOf(1, 4), true, QStringLiteral("test"), 2),
+                    answerAt(finished, questionOf(3, 9), false, QStringLiteral("test"), std::nullopt)};
+    return test;
+}
+
+} // namespace
+
+class TestHistoryStore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keepsEachAnswerAndItsSchedule()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("nested/folder/history.sqlite"));
+        HistoryStore store;
+        QCOMPARE(store.open(path), HistoryStore::Status::Open);
+        QVERIFY(store.problem().isEmpty());
+
+        const QuestionKey question = questionOf(2, 17);
+        AnswerRecord first = answerAt(Monday, question, false, QStringLiteral("practice"), 1);
+        first.seconds = 12.25;
+        AnswerRecord second = answerAt(Monday.addDays(1), question, true, QStringLiteral("review"), 0);
+        second.rating = FsrsRating::Hard;
+        QVERIFY(store.recordAnswer(first));
+        QVERIFY(store.recordAnswer(second));
+
+        const QList<StoredAnswer> answers = store.answers();
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(answers[0].question, question.key);
+        QCOMPARE(answers[0].bank, QStringLiteral("testQ2.etf"));
+        QCOMPARE(answers[0].questNo, 17);
+        QCOMPARE(answers[0].part, 2);
+        QCOMPARE(answers[0].time, Monday);
+        QCOMPARE(answers[0].mode, QStringLiteral("practice"));
+        QCOMPARE(answers[0].chosen, std::optional<int>(1));
+        QCOMPARE(answers[0].right, false);
+        QCOMPARE(answers[0].rating, 1);
+        QCOMPARE(answers[0].seconds, 12.25);
+        QCOMPARE(answers[1].mode, QStringLiteral("review"));
+        QCOMPARE(answers[1].rating, 2);
+
+        // The stored schedule is the scheduler's, answer after answer.
+        const FsrsScheduler scheduler;
+        const FsrsCard expected = scheduler.review(scheduler.review(FsrsCard(), Monday, FsrsRating::Again),
+                                                   Monday.addDays(1), FsrsRating::Hard);
+        const CardRow card = store.snapshot().cards.value(question.key);
+        QCOMPARE(card.card.stability, expected.stability);
+        QCOMPARE(card.card.difficulty, expected.difficulty);
+        QCOMPARE(card.card.due, expected.due);
+        QCOMPARE(card.card.lastReview, Monday.addDays(1));
+        QCOMPARE(card.answers, 2);
+        QCOMPARE(card.rightAnswers, 1);
+
+        RawHistory raw(path);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), HistorySchema::CurrentVersion);
+    }
+
+    void theSettingNamesTheFileElseTheUsersDataFolder()
+    {
+        Settings settings;
+        QVERIFY(HistoryPath::resolve(settings).endsWith(QStringLiteral("/tarvelo2/history.sqlite")));
+        QCOMPARE(QFileInfo(HistoryPath::resolve(settings)).absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tarvelo2"));
+        settings.history_path = QStringLiteral("/media/stick/history.sqlite");
+        QCOMPARE(HistoryPath::resolve(settings), QStringLiteral("/media/stick/history.sqlite"));
+    }
+
+    // A question whose text was edited is a different question: the old answers stay with
+    // the old text.
+    void anEditedQuestionStartsAfresh()
+    {
+        const QuestionKey before = QuestionKey::make(QStringLiteral("testQ1.etf"), 5, 1, QStringLiteral("What is the capital?"));
+        const QuestionKey after = QuestionKey::make(QStringLiteral("testQ1.etf"), 5, 1, QStringLiteral("What is the capital city?"));
+        QVERIFY(before.key != after.key);
+        QCOMPARE(before.key, QuestionKey::make(QStringLiteral("testQ1.etf"), 5, 1, QStringLiteral("What is the capital?")).key);
+        QVERIFY(before.key.startsWith(QStringLiteral("testQ1.etf#5#")));
+    }
+
+    void keepsAFinishedTestWithEveryQuestion()
+    {
+        TempHome home;
+        HistoryStore store;
+        QCOMPARE(store.open(home.filePath(QStringLiteral("history.sqlite"))), HistoryStore::Status::Open);
+        QVERIFY(store.recordTest(sampleTest(Monday)));
+
+        const HistorySnapshot snapshot = store.snapshot();
+        QCOMPARE(snapshot.tests.size(), 1);
+        QCOMPARE(snapshot.tests[0].rules, QStringLiteral("Citizenship test 2026"));
+        QCOMPARE(snapshot.tests[0].score, 1);
+        QCOMPARE(snapshot.tests[0].total, 2);
+        QCOMPARE(snapshot.tests[0].verdict, QStringLiteral("FAIL - Did not pass, results are <75%"));
+        QCOMPARE(snapshot.tests[0].seconds, 612);
+        const QList<StoredAnswer> answers = store.answers();
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(answers[0].testId, snapshot.tests[0].id);
+        QCOMPARE(answers[1].chosen, std::nullopt);
+        QCOMPARE(answers[1].right, false);
+        // An unanswered question counts as not known.
+        QVERIFY(snapshot.cards.value(questionOf(3, 9).key).isMistake());
+    }
+
+    // A file written by the first version of the program opens in the current one with
+    // every answer and card still there, and takes the newer kinds of records.
+    void aFirstVersionFileIsBroughtUpToDate()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        {
+            RawHistory old(path);
+            for (const QString& statement : HistorySchema::migration(0))
+                QVERIFY(old.exec(statement));
+            QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
+            QVERIFY(old.exec(QStringLiteral(
+                "INSERT INTO answers (question, bank, quest_no, part, answered_at, day, mode, chosen, right, rating, seconds)"
+                " VALUES ('testQ1.etf#3#0011223344556677', 'testQ1.etf', 3, 1, '2026-01-10T08:00:00.000Z', '2026-01-10',"
+                " 'practice', 2, 1, 3, 7.5)")));
+            QVERIFY(old.exec(QStringLiteral(
+                "INSERT INTO cards (question, bank, quest_no, part, state, stability, difficulty, due, last_review, reps,"
+                " lapses, first_day, wrong_at, right_days, last_right_day, answers, right_answers) VALUES"
+                " ('testQ1.etf#3#0011223344556677', 'testQ1.etf', 3, 1, 'review', 2.3065, 2.11810397,"
+                " '2026-01-13T08:00:00.000Z', '2026-01-10T08:00:00.000Z', 1, 0, '2026-01-10', NULL, 0, NULL, 1, 1)")));
+        }
+
+        HistoryStore store;
+        QCOMPARE(store.open(path), HistoryStore::Status::Open);
+        QCOMPARE(store.version(), HistorySchema::CurrentVersion);
+        const QList<StoredAnswer> answers = store.answers();
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers[0].question, QStringLiteral("testQ1.etf#3#0011223344556677"));
+        QCOMPARE(answers[0].chosen, std::optional<int>(2));
+        QCOMPARE(answers[0].seconds, 7.5);
+        QCOMPARE(answers[0].testId, 0);
+        const CardRow card = store.snapshot().cards.value(QStringLiteral("testQ1.etf#3#0011223344556677"));
+        QCOMPARE(card.card.stability, 2.3065);
+        QCOMPARE(card.card.due, QDateTime(QDate(2026, 1, 13), QTime(8, 0), Qt::UTC));
+
+        QVERIFY(store.recordTest(sampleTest(Monday)));
+        QCOMPARE(store.snapshot().tests.size(), 1);
+        QCOMPARE(store.answers().size(), 3);
+    }
+
+    void aDamagedFileIsPutAsideAndANewOneStarted()
+    {
+        TempHome home;
+        const QByteArray garbage = QByteArray("This is not a database, only some words the disk mangled.").repeated(100);
+        const QString path = home.write(QStringLiteral("history.sqlite"), garbage);
+
+        HistoryStore store;
+        QCOMPARE(store.open(path), HistoryStore::Status::Open);
+        QVERIFY(!store.movedAsideTo().isEmpty());
+        QCOMPARE(readAll(store.movedAsideTo()), garbage);
+        QVERIFY2(store.problem().contains(QStringLiteral("damaged")), qPrintable(store.problem()));
+        QVERIFY(store.problem().contains(store.movedAsideTo()));
+        QVERIFY(store.recordAnswer(answerAt(Monday, questionOf(1, 1), true)));
+        QCOMPARE(store.answers().size(), 1);
+    }
+
+    // Files the program cannot use are left exactly as they are, and the learner is told.
+    void filesThatCannotBeUsedAreLeftAlone()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        {
+            HistoryStore first;
+            QCOMPARE(first.open(path), HistoryStore::Status::Open);
+            QVERIFY(first.recordAnswer(answerAt(Monday, questionOf(1, 1), true)));
+        }
+
+        {
+            // Another program holds the write lock.
+            RawHistory other(path, QStringLiteral("other"));
+            QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            HistoryStore store;
+            QCOMPARE(store.open(path), HistoryStore::Status::Locked);
+            QVERIFY2(store.problem().contains(QStringLiteral("in use")), qPrintable(store.problem()));
+            QVERIFY(!store.recordAnswer(answerAt(Monday, questionOf(1, 2), true)));
+            QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+        }
+
+        {
+            // Written by a newer program.
+            RawHistory newer(path, QStringLiteral("newer"));
+            QVERIFY(newer.exec(QStringLiteral("PRAGMA user_version = 99")));
+        }
+        const QByteArray newerBytes = readAll(path);
+        {
+            HistoryStore store;
+            QCOMPARE(store.open(path), HistoryStore::Status::TooNew);
+            QVERIFY(store.problem().contains(QStringLiteral("newer version")));
+            QVERIFY(store.movedAsideTo().isEmpty());
+        }
+        QCOMPARE(readAll(path), newerBytes);
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files).filter(QStringLiteral("damaged")), QStringList());
+    }
+
+    void aFolderThatCannotBeWrittenIsLeftAlone()
+    {
+        TempHome home;
+        QDir(home.path()).mkdir(QStringLiteral("locked"));
+        const QString path = home.filePath(QStringLiteral("locked/history.sqlite"));
+        QFile::setPermissions(home.filePath(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ScopedFilePermissionsApply permissions;
+        if (!permissions.applies())
+            QSKIP("file permissions cannot be made to count here");
+        HistoryStore store;
+        QCOMPARE(store.open(path), HistoryStore::Status::Unwritable);
+        QVERIFY2(store.problem().contains(QStringLiteral("cannot be saved")), qPrintable(store.problem()));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void aReadOnlyReaderSeesAFirstVersionFileWithoutChangingIt()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        {
+            RawHistory old(path);
+            for (const QString& statement : HistorySchema::migration(0))
+                QVERIFY(old.exec(statement));
+            QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
+        }
+        const QByteArray before = readAll(path);
+        HistoryStore reader;
+        QCOMPARE(reader.open(path, HistoryStore::Access::ReadOnly), HistoryStore::Status::Open);
+        QCOMPARE(reader.version(), 1);
+        QVERIFY(reader.snapshot().tests.isEmpty());
+        QVERIFY(reader.answers().isEmpty());
+        reader.close();
+        QCOMPARE(readAll(path), before);
+
+        HistoryStore missing;
+        QVERIFY(missing.open(home.filePath(QStringLiteral("none.sqlite")), HistoryStore::Access::ReadOnly) !=
+                HistoryStore::Status::Open);
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("none.sqlite"))));
+        QVERIFY(missing.snapshot().cards.isEmpty());
+    }
+
+    void theRecorderWritesBehindTheCaller()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        {
+            HistoryRecorder recorder(path);
+            for (int i = 0; i < 40; ++i)
+                recorder.record(answerAt(Monday.addSecs(i * 30), questionOf(1 + i % 3, i), i % 4 != 0));
+            recorder.record(sampleTest(Monday.addSecs(3600)));
+            recorder.waitUntilWritten();
+            QCOMPARE(recorder.writtenCount(), 41);
+            QVERIFY(recorder.isRecording());
+            QVERIFY(recorder.takeProblem().isEmpty());
+
+            HistoryStore reader;
+            QCOMPARE(reader.open(path, HistoryStore::Access::ReadOnly), HistoryStore::Status::Open);
+            QCOMPARE(reader.answers().size(), 42);
+            // Queued on and written after the reader looked.
+            recorder.record(answerAt(Monday.addDays(1), questionOf(2, 2), true));
+        }
+        HistoryStore store;
+        QCOMPARE(store.open(path), HistoryStore::Status::Open);
+        QCOMPARE(store.answers().size(), 43);
+    }
+
+    // A record that breaks the rules of the tables is dropped on its own; the history goes on.
+    void aMalformedRecordIsDroppedAlone()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        HistoryRecorder recorder(path);
+        QSignalSpy problems(&recorder, &HistoryRecorder::problemArose);
+        recorder.record(answerAt(Monday, questionOf(1, 1), true, QStringLiteral("practice"), 7));
+        TestRecord impossible = sampleTest(Monday);
+        impossible.score = 30;
+        recorder.record(impossible);
+        recorder.record(answerAt(Monday.addSecs(60), questionOf(1, 2), true));
+        recorder.waitUntilWritten();
+        QVERIFY(recorder.isRecording());
+        QCOMPARE(recorder.writtenCount(), 1);
+        QVERIFY(recorder.takeProblem().isEmpty());
+        QCOMPARE(problems.size(), 0);
+
+        HistoryStore reader;
+        reader.open(path, HistoryStore::Access::ReadOnly);
+        QCOMPARE(reader.answers().size(), 1);
+        // The failed test left nothing behind, not even its questions.
+        QVERIFY(reader.snapshot().tests.isEmpty());
+        QCOMPARE(reader.snapshot().cards.size(), 1);
+    }
+
+    void theRecorderGivesUpOnceAndSaysSoOnce()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        { HistoryStore create; QCOMPARE(create.open(path), HistoryStore::Status::Open); }
+        RawHistory other(path, QStringLiteral("holder"));
+        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        HistoryRecorder recorder(path);
+        QSignalSpy problems(&recorder, &HistoryRecorder::problemArose);
+        recorder.record(answerAt(Monday, questionOf(1, 1), true));
+        recorder.waitUntilWritten();
+        QVERIFY(!recorder.isRecording());
+        recorder.record(answerAt(Monday, questionOf(1, 2), true));
+        recorder.waitUntilWritten();
+        QCOMPARE(recorder.writtenCount(), 0);
+        QTRY_COMPARE(problems.size(), 1);
+        QVERIFY(problems[0][0].toString().contains(QStringLiteral("in use")));
+        QCOMPARE(recorder.takeProblem(), problems[0][0].toString());
+        QVERIFY(recorder.takeProblem().isEmpty());
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    }
+
+    // A writer killed at any moment leaves a sound file holding every answer it had
+    // confirmed, and at most the one it was in the middle of besides.
+    void aKilledWriterLosesAtMostTheAnswerBeingWritten()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        for (int round = 0; round < 3; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(TARVELO_HISTORY_WRITER), {path, QString::number(round)});
+            QVERIFY(writer.waitForStarted());
+            int confirmed = 0;
+            const int killAfter = 20 + round * 37;
+            QByteArray pending;
+            while (confirmed < killAfter && writer.waitForReadyRead(60000)) {
+                pending += writer.readAllStandardOutput();
+                confirmed = int(pending.count('\n'));
+            }
+            writer.kill();
+            QVERIFY(writer.waitForFinished());
+            pending += writer.readAllStandardOutput();
+            confirmed = int(pending.count('\n'));
+            QVERIFY(confirmed >= killAfter);
+
+            RawHistory raw(path, QStringLiteral("after-kill-%1").arg(round));
+            QCOMPARE(raw.value(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+            const int kept = raw.value(QStringLiteral("SELECT COUNT(*) FROM answers WHERE mode = 'review' AND seconds = %1").arg(round)).toInt();
+            QVERIFY2(kept >= confirmed && kept <= confirmed + 1,
+                     qPrintable(QStringLiteral("confirmed %1, kept %2").arg(confirmed).arg(kept)));
+            // Each answer and its card change were one transaction.
+            QCOMPARE(raw.value(QStringLiteral("SELECT SUM(answers) FROM cards")).toInt(),
+                     raw.value(QStringLiteral("SELECT COUNT(*) FROM answers")).toInt());
+        }
+    }
+};
+
+TARVELO_CORE_TEST_MAIN(TestHistoryStore)
+#include "tst_historystore.moc"
