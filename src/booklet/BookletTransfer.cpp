@@ -139,6 +139,9 @@ void BookletTransfer::onRedirected(const QUrl& url)
         return;
     heard();
     ++m_redirects;
+    // Under load the redirect's own headers can be seen as if they were the file's, its
+    // "Content-Length: 0" among them; only the answer at the new address tells the size.
+    m_expected = -1;
     if (!isWebAddress(url) || m_redirects > MaximumRedirects) {
         end(Outcome::ConnectionError);
         return;
@@ -153,8 +156,10 @@ void BookletTransfer::onMetaData()
     heard();
     // A redirect is an answer on the way to the file, not the file; its headers come
     // before the network layer has named the new address, so the status tells.
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid() || (status >= 300 && status < 400))
+    const QVariant statusAttribute = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.toInt();
+    if (!statusAttribute.isValid() || m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid() ||
+        (status >= 300 && status < 400))
         return;
     // An error page is no booklet: keep none of its bytes.
     m_badStatus = !statusIsSuccess();
@@ -168,7 +173,9 @@ void BookletTransfer::onMetaData()
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     bool known = false;
     const qint64 bytes = length.toLongLong(&known);
-    if (!known || bytes < 0 || bytes == m_expected)
+    // A length of 0 tells nothing the body will not: under load, a redirect's
+    // "Content-Length: 0" can still be seen here after the new address has answered.
+    if (!known || bytes <= 0 || bytes == m_expected)
         return;
     if (bytes > LargestBooklet) {
         refuse(QStringLiteral("The server offered a file of %1 MB, far larger than the booklet.").arg(megabytes(bytes)));
@@ -183,6 +190,11 @@ void BookletTransfer::onReadyRead()
     if (!m_reply || !m_writer)
         return;
     heard();
+    // The headers that came with these bytes are the file's own, whatever was seen before.
+    if (m_expected < 0)
+        onMetaData();
+    if (!m_reply)
+        return; // the size announced was refused
     if (m_badStatus || !statusIsSuccess()) {
         m_reply->readAll(); // discard
         return;

@@ -1,15 +1,17 @@
 #include "sampletest/RulesResult.h"
 
+#include "core/ResultFileWriter.h"
 #include "sampletest/TestResult.h"
 
 namespace RulesResult {
 
 namespace {
 
-// A number between two blanks, as the 2009 result file writes its numbers.
+// Numbers stand in the result file as plain decimal, without blanks around them, as
+// in the 2009 rules' file.
 QString number(int value)
 {
-    return QStringLiteral(" %1 ").arg(value);
+    return QString::number(value);
 }
 
 } // namespace
@@ -60,15 +62,13 @@ MarkedTest markTest(const TestRules& rules, const SessionState& state, const Con
 
 QString resultFileName(const TestRules& rules, const QDate& date)
 {
-    const QString of2009 = TestResult::resultFileName(date);
-    const QString digits = of2009.mid(6, of2009.size() - 6 - 4);
-    return QStringLiteral("result-%1-%2.txt").arg(rules.key.toLower(), digits);
+    return QStringLiteral("result-%1-%2.txt").arg(rules.key.toLower(), ResultFileWriter::datePart(date));
 }
 
 QStringList resultLines(const TestRules& rules, const MarkedTest& test, const QDate& date)
 {
     QStringList lines;
-    lines << QStringLiteral("Tested on ") + TestResult::dateText(date);
+    lines << QStringLiteral("Tested on ") + ResultFileWriter::fileDateText(date);
     lines << QStringLiteral("Rules: ") + rules.name;
     for (const MarkedQuestion& row : test.rows) {
         lines << QStringLiteral("Question=") + number(row.questionIndex + 1) + QStringLiteral("Correct Answer is ") +

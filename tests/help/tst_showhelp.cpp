@@ -1,5 +1,6 @@
 // The menu's Help and About buttons, through the program's own window directory.
 #include "app/Application.h"
+#include "core/ResultFileWriter.h"
 #include "help/HelpFile.h"
 #include "help/HelpText.h"
 #include "help/frmHelp.h"
@@ -79,8 +80,8 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QStringLiteral("nl_BE"))); // writes 5 December 2026 as 5/12/2026
         const QDate day(2026, 12, 5);
         const QString shortDate = shortDateText(day);
-        const QString practiceFile = practiceResultFileName(resultDatePart(shortDate).value_or(QString()));
-        const QString testFile = TestResult::resultFileName(day);
+        const QString practiceFile = practiceResultFileName(ResultFileWriter::datePart(day));
+        const QString testFile = TestResult::FileStem + ResultFileWriter::datePart(day) + QStringLiteral(".txt");
         QLocale::setDefault(before);
         QCOMPARE(shortDate, QStringLiteral("5/12/2026"));
         const QString results = text(QStringLiteral("results.html"));

@@ -2,6 +2,7 @@
 // each Part, no repeats, nothing from a Part outside the set), the verdict with its
 // reason, the marking and the result file.
 
+#include "core/ResultFileWriter.h"
 #include "sampletest/RulesClock.h"
 #include "sampletest/RulesDraw.h"
 #include "sampletest/RulesResult.h"
@@ -216,14 +217,14 @@ private Q_SLOTS:
         const QDate date(2026, 12, 13);
         const QStringList lines = RulesResult::resultLines(rules, test, date);
         QCOMPARE(lines.size(), 23);
-        QCOMPARE(lines[0], QStringLiteral("Tested on ") + TestResult::dateText(date));
+        QCOMPARE(lines[0], QStringLiteral("Tested on ") + ResultFileWriter::fileDateText(date));
         QCOMPARE(lines[1], QStringLiteral("Rules: Sample Test (Current Rules)"));
         QCOMPARE(lines[2 + firstValues],
-                 QStringLiteral("Question= %1 Correct Answer is  %2 Your Answer was  %3 = FAIL (must be right)")
+                 QStringLiteral("Question=%1Correct Answer is %2Your Answer was %3= FAIL (must be right)")
                      .arg(drawn[firstValues] + 1)
                      .arg(state.TestQuestions[firstValues].CorrectAnswer + 1)
                      .arg((state.TestQuestions[firstValues].CorrectAnswer + 1) % 3 + 1));
-        QCOMPARE(lines.last(), test.result.text + QStringLiteral(" Result =  %1 /20").arg(expectedRight));
+        QCOMPARE(lines.last(), test.result.text + QStringLiteral(" Result = %1/20").arg(expectedRight));
     }
 
     void clockRunsForTheRuleSetsTime_data()
@@ -269,7 +270,7 @@ private Q_SLOTS:
     void resultFileNeverReplacesOneOfThe2009Rules()
     {
         const QDate date(2026, 12, 13);
-        const QString of2009 = TestResult::resultFileName(date);
+        const QString of2009 = QStringLiteral("result") + ResultFileWriter::datePart(date) + QStringLiteral(".txt");
         const QString current = RulesResult::resultFileName(currentRules(), date);
         QCOMPARE(current, QStringLiteral("result-current-") + of2009.mid(6));
         QVERIFY(QRegularExpression(QStringLiteral("^result-current-\\d+\\.txt$")).match(current).hasMatch());
