@@ -35,7 +35,12 @@ Timing timeLoading(const QString& home, int runs)
 {
     SilentMessageBoxes boxes;
     Timing timing;
-    ContentLoadContext context{boxes, [&](int, const QString&, const QString&) { ++timing.errors; }, {}, ContentPassword, {}};
+    // The first error is printed, so a figure that is not a clean load says why.
+    const auto countError = [&](int number, const QString& label, const QString& file) {
+        if (timing.errors++ == 0)
+            std::printf("  first load error: %d in %s, %s\n", number, qPrintable(label), qPrintable(file));
+    };
+    ContentLoadContext context{boxes, countError, {}, ContentPassword, {}};
     for (int run = 0; run < runs; ++run) {
         ContentTables tables;
         QElapsedTimer timer;
