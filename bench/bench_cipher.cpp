@@ -1,6 +1,8 @@
 // Throughput of CRijndael::DecryptData against libmcrypt's plain table implementation
 // of the same cipher (rijndael-256, ECB), on one 8 MiB message. Content files are
-// decrypted at start-up, so ours should be at least as fast.
+// decrypted at start-up. The default engine (the processor's AES instructions where it
+// has them) should be at least three times as fast as libmcrypt; the table engine, the
+// fallback, is measured beside it.
 
 #include "content/CRijndael.h"
 
@@ -56,11 +58,16 @@ int main()
 
     // The two take turns, so a busy machine slows both alike; the best run of each counts.
     QByteArray ours;
+    QByteArray table;
     QByteArray theirs;
     double oursSeconds = 1e300;
+    double tableSeconds = 1e300;
     double mcryptSeconds = 1e300;
     for (int i = 0; i < kRepeats; ++i) {
         oursSeconds = std::min(oursSeconds, secondsFor([&] { ours = CRijndael().DecryptData(cipherText, password); }));
+        tableSeconds = std::min(tableSeconds, secondsFor([&] {
+            table = CRijndael(CRijndael::Engine::Table).DecryptData(cipherText, password);
+        }));
         // libmcrypt decrypts in place, so it gets a fresh copy, made outside the timing.
         theirs = cipherText;
         theirs.detach();
@@ -71,7 +78,7 @@ int main()
     mcrypt_generic_deinit(handle);
     mcrypt_module_close(handle);
 
-    if (ours != message) {
+    if (ours != message || table != message) {
         std::fprintf(stderr, "error: DecryptData did not give back the message\n");
         return 1;
     }
@@ -82,11 +89,15 @@ int main()
     }
 
     const double oursRate = mibPerSecond(cipherText.size(), oursSeconds);
+    const double tableRate = mibPerSecond(cipherText.size(), tableSeconds);
     const double mcryptRate = mibPerSecond(cipherText.size(), mcryptSeconds);
     std::printf("ciphertext: %.2f MiB, best of %d runs each\n",
                 static_cast<double>(cipherText.size()) / (1024.0 * 1024.0), kRepeats);
-    std::printf("DecryptData: %.1f MiB/s\n", oursRate);
+    std::printf("DecryptData (%s): %.1f MiB/s\n",
+                CRijndael::processorAesEnabled() ? "AES instructions" : "tables, no AES instructions", oursRate);
+    std::printf("DecryptData (tables): %.1f MiB/s\n", tableRate);
     std::printf("libmcrypt rijndael-256 ECB: %.1f MiB/s\n", mcryptRate);
-    std::printf("ratio (ours / libmcrypt): %.2f (aim: at least 1.00)\n", oursRate / mcryptRate);
+    std::printf("ratio (ours / libmcrypt): %.2f (aim: at least 3.00)\n", oursRate / mcryptRate);
+    std::printf("ratio (tables / libmcrypt): %.2f\n", tableRate / mcryptRate);
     return 0;
 }

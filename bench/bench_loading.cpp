@@ -13,8 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <limits>
 
@@ -27,21 +29,41 @@ public:
 
 struct Timing {
     double bestMs = std::numeric_limits<double>::max();
+    /// Processor time of all threads for the best run: on a machine shared with other
+    /// work it says more than the wall time, which waits for the processor too.
+    double cpuMsOfBest = 0;
     qsizetype questions = 0;
     int errors = 0;
 };
+
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 Timing timeLoading(const QString& home, int runs)
 {
     SilentMessageBoxes boxes;
     Timing timing;
-    ContentLoadContext context{boxes, [&](int, const QString&, const QString&) { ++timing.errors; }, {}, ContentPassword, {}};
+    // The first error is printed, so a figure that is not a clean load says why.
+    const auto countError = [&](int number, const QString& label, const QString& file) {
+        if (timing.errors++ == 0)
+            std::printf("  first load error: %d in %s, %s\n", number, qPrintable(label), qPrintable(file));
+    };
+    ContentLoadContext context{boxes, countError, {}, ContentPassword, {}};
     for (int run = 0; run < runs; ++run) {
         ContentTables tables;
         QElapsedTimer timer;
+        const double cpuBefore = processCpuMs();
         timer.start();
         loadContent(tables, home, QStringLiteral("true"), context);
-        timing.bestMs = std::min(timing.bestMs, double(timer.nsecsElapsed()) / 1e6);
+        const double wallMs = double(timer.nsecsElapsed()) / 1e6;
+        if (wallMs < timing.bestMs) {
+            timing.bestMs = wallMs;
+            timing.cpuMsOfBest = processCpuMs() - cpuBefore;
+        }
         timing.questions = tables.Questions.size() - 1;
     }
     return timing;
@@ -59,6 +81,8 @@ void printTiming(const char* what, const QString& home, const Timing& timing, in
 {
     std::printf("%s: %lld questions, %.1f MB of content files: best of %d runs %.2f ms\n", what,
                 static_cast<long long>(timing.questions), double(contentBytes(home)) / 1e6, runs, timing.bestMs);
+    std::printf("  processor time of that run, all threads: %.2f ms on %d cores\n", timing.cpuMsOfBest,
+                QThread::idealThreadCount());
     if (timing.errors > 0)
         std::printf("  (%d load errors: the figure is not a clean load)\n", timing.errors);
 }
@@ -85,6 +109,6 @@ int main(int argc, char** argv)
     }
     constexpr int Runs = 10;
     printTiming("generated home", generated.path(), timeLoading(generated.path(), Runs), Runs);
-    std::printf("  aim: under 100 ms\n");
+    std::printf("  aim: under 25 ms\n");
     return 0;
 }

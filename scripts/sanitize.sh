@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
-# ./build-asan and runs the whole test suite under them.
-# Usage: scripts/sanitize.sh [CTEST ARGUMENTS...]
+# Builds everything the tests need with AddressSanitizer and UndefinedBehaviorSanitizer
+# into ./build-asan and runs the whole test suite under them. The benchmarks stay out:
+# timings under the sanitizers mean nothing.
+# Usage: scripts/sanitize.sh [--build-only | --test-only] [CTEST ARGUMENTS...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVELO_ASAN_BUILD_DIR:-$root/build-asan}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELO_SANITIZE=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+steps=both
+case "${1:-}" in
+  --build-only) steps=build; shift ;;
+  --test-only) steps=test; shift ;;
+esac
+
+if [ "$steps" != test ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELO_SANITIZE=ON >/dev/null
+  cmake --build "$build" --parallel "$(nproc)"
+fi
+[ "$steps" = build ] && exit 0
 
 # Qt and the system libraries are not instrumented. Their own allocations that live until
 # exit would bury every real report, so leak checking is off; everything else stops the

@@ -1,10 +1,13 @@
 #include "CRijndael.h"
 
+#include "Rijndael256Aes.h"
 #include "core/RunTimeError.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -146,7 +149,23 @@ struct BlockCipher {
 
 } // namespace
 
-CRijndael::CRijndael() = default;
+bool CRijndael::processorAesEnabled()
+{
+    // Read once: a switch for checking the fallback on a processor that has the
+    // instructions, not something to change while the program runs.
+    static const bool enabled = [] {
+        const char* choice = std::getenv("TARVELO_CIPHER");
+        return Rijndael256Aes::available() && !(choice && std::strcmp(choice, "table") == 0);
+    }();
+    return enabled;
+}
+
+CRijndael::CRijndael(Engine engine)
+    : m_mayUseProcessorAes(engine == Engine::Fastest && processorAesEnabled())
+{
+}
+
+CRijndael::~CRijndael() = default;
 
 std::uint8_t CRijndael::multiply(std::uint8_t a, std::uint8_t b) const
 {
@@ -236,6 +255,8 @@ void CRijndael::gkey(std::int32_t nb, std::int32_t nk, std::span<const std::uint
     m_Nb = nb;
     m_Nk = nk;
     m_Nr = 6 + std::max(nb, nk);
+    m_aesEncrypt.reset();
+    m_aesDecrypt.reset();
 
     const int c2 = shift2(nb);
     const int c3 = shift3(nb);
@@ -280,6 +301,44 @@ void CRijndael::gkey(std::int32_t nb, std::int32_t nk, std::span<const std::uint
         for (int j = 0; j < nb; ++j)
             d[n - nb - i + j] = invMixColumn(w[i + j]);
     }
+
+    if (nb == 8 && m_mayUseProcessorAes) {
+        const std::span<const std::uint32_t> schedule(w.data(), static_cast<std::size_t>(n));
+        m_aesEncrypt = std::make_unique<Rijndael256Aes>(schedule, m_Nr, Rijndael256Aes::Direction::Encrypt);
+        m_aesDecrypt = std::make_unique<Rijndael256Aes>(schedule, m_Nr, Rijndael256Aes::Direction::Decrypt);
+    }
+}
+
+void CRijndael::encryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const
+{
+    if (m_aesEncrypt) {
+        m_aesEncrypt->run(in, out, blocks);
+        return;
+    }
+    const BlockCipher<kFrameWords, true> cipher{m_forwardTable.data(), m_sbox.data(), m_encryptSchedule.data(),
+                                                m_Nr};
+    BlockCipher<kFrameWords, true>::State x;
+    BlockCipher<kFrameWords, true>::State y;
+    for (std::size_t i = 0; i < blocks; ++i)
+        cipher.run(in + kFrameBlockBytes * i, out + kFrameBlockBytes * i, x, y);
+    wipe(x);
+    wipe(y);
+}
+
+void CRijndael::decryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const
+{
+    if (m_aesDecrypt) {
+        m_aesDecrypt->run(in, out, blocks);
+        return;
+    }
+    const BlockCipher<kFrameWords, false> decipher{m_inverseTable.data(), m_invSbox.data(),
+                                                   m_decryptSchedule.data(), m_Nr};
+    BlockCipher<kFrameWords, false>::State x;
+    BlockCipher<kFrameWords, false>::State y;
+    for (std::size_t i = 0; i < blocks; ++i)
+        decipher.run(in + kFrameBlockBytes * i, out + kFrameBlockBytes * i, x, y);
+    wipe(x);
+    wipe(y);
 }
 
 template <int Nb>
@@ -312,7 +371,7 @@ void CRijndael::Encrypt(std::span<std::uint8_t> buff)
     switch (m_Nb) {
     case 4: encryptBlock<4>(buff.data()); break;
     case 6: encryptBlock<6>(buff.data()); break;
-    default: encryptBlock<8>(buff.data()); break;
+    default: encryptBlocks(buff.data(), buff.data(), 1); break;
     }
 }
 
@@ -322,7 +381,7 @@ void CRijndael::Decrypt(std::span<std::uint8_t> buff)
     switch (m_Nb) {
     case 4: decryptBlock<4>(buff.data()); break;
     case 6: decryptBlock<6>(buff.data()); break;
-    default: decryptBlock<8>(buff.data()); break;
+    default: decryptBlocks(buff.data(), buff.data(), 1); break;
     }
 }
 
@@ -354,14 +413,7 @@ QByteArray CRijndael::EncryptData(const QByteArray& message, const QByteArray& p
     storeWord(data, static_cast<std::uint32_t>(length));
     std::copy_n(message.constData(), length, out.data() + 4);
 
-    const BlockCipher<kFrameWords, true> cipher{m_forwardTable.data(), m_sbox.data(),
-                                                m_encryptSchedule.data(), m_Nr};
-    BlockCipher<kFrameWords, true>::State x;
-    BlockCipher<kFrameWords, true>::State y;
-    for (qsizetype offset = 0; offset < encoded; offset += kFrameBlockBytes)
-        cipher.run(data + offset, data + offset, x, y);
-    wipe(x);
-    wipe(y);
+    encryptBlocks(data, data, static_cast<std::size_t>(encoded / kFrameBlockBytes));
     return out;
 }
 
@@ -377,27 +429,18 @@ QByteArray CRijndael::DecryptData(const QByteArray& cipher, const QByteArray& pa
         throw RunTimeError(ErrorNumber::SubscriptOutOfRange);
 
     setFrameKey(password);
-
-    using Decipher = BlockCipher<kFrameWords, false>;
-    const Decipher decipher{m_inverseTable.data(), m_invSbox.data(), m_decryptSchedule.data(), m_Nr};
-    Decipher::State x;
-    Decipher::State y;
     const auto* in = reinterpret_cast<const std::uint8_t*>(cipher.constData());
 
     // The first block carries the length, so a wrong password is caught before the
     // rest is touched.
     std::array<std::uint8_t, kFrameBlockBytes> block{};
-    decipher.run(in, block.data(), x, y);
+    decryptBlocks(in, block.data(), 1);
     const std::int32_t length = readLength(block.data());
-    if (length > cipherLength - 4) {
-        wipe(x);
-        wipe(y);
+    if (length > cipherLength - 4 || length <= 0) {
+        std::fill(block.begin(), block.end(), std::uint8_t{0});
+        if (length <= 0)
+            throw RunTimeError(ErrorNumber::SubscriptOutOfRange);
         return {};
-    }
-    if (length <= 0) {
-        wipe(x);
-        wipe(y);
-        throw RunTimeError(ErrorNumber::SubscriptOutOfRange);
     }
 
     // Blocks go straight into the result, four bytes behind their place in the plaintext
@@ -408,16 +451,14 @@ QByteArray CRijndael::DecryptData(const QByteArray& cipher, const QByteArray& pa
     const qsizetype plainEnd = qsizetype{length} + 4;
     std::copy_n(block.begin() + 4, std::min<qsizetype>(kFrameBlockBytes, plainEnd) - 4, out);
 
-    qsizetype offset = kFrameBlockBytes;
-    for (; offset + kFrameBlockBytes <= plainEnd; offset += kFrameBlockBytes)
-        decipher.run(in + offset, out + offset - 4, x, y);
+    const qsizetype wholeBlocks = plainEnd / kFrameBlockBytes;
+    if (wholeBlocks > 1)
+        decryptBlocks(in + kFrameBlockBytes, out + kFrameBlockBytes - 4, static_cast<std::size_t>(wholeBlocks - 1));
+    const qsizetype offset = std::max<qsizetype>(wholeBlocks, 1) * kFrameBlockBytes;
     if (offset < plainEnd) {
-        decipher.run(in + offset, block.data(), x, y);
+        decryptBlocks(in + offset, block.data(), 1);
         std::copy_n(block.begin(), plainEnd - offset, out + offset - 4);
     }
-
-    wipe(x);
-    wipe(y);
     std::fill(block.begin(), block.end(), std::uint8_t{0});
     return result;
 }

@@ -3,16 +3,38 @@
 #include <QByteArray>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+
+class Rijndael256Aes;
 
 /// Rijndael block cipher for block and key lengths of 4, 6 or 8 words, with a framing
 /// layer that turns a byte string of any length into whole 32-byte blocks and back.
 /// With a 4-word block it computes AES exactly; the content files use 8-word blocks
 /// and keys (256 bits each, 14 rounds).
+///
+/// 8-word blocks run on the processor's AES instructions where it has them; the
+/// table-driven rounds are the fallback and give the same bytes.
 class CRijndael {
 public:
-    CRijndael();
+    enum class Engine {
+        Fastest, ///< the AES instructions for 8-word blocks when usable, else the tables
+        Table,   ///< always the table-driven rounds
+    };
+
+    /// Whether Engine::Fastest uses the AES instructions: the processor has them and
+    /// the environment variable TARVELO_CIPHER is not set to "table".
+    static bool processorAesEnabled();
+
+    explicit CRijndael(Engine engine = Engine::Fastest);
+    ~CRijndael();
+    CRijndael(const CRijndael&) = delete;
+    CRijndael& operator=(const CRijndael&) = delete;
+
+    /// Whether the current key's blocks go through the AES instructions.
+    bool usesProcessorAes() const { return m_aesEncrypt != nullptr; }
 
     /// Builds the GF(2^8), S-box, round-constant and round tables.
     void gentables();
@@ -43,6 +65,10 @@ private:
     void requireBlock(std::span<std::uint8_t> buff) const;
     template <int Nb> void encryptBlock(std::uint8_t* buff) const;
     template <int Nb> void decryptBlock(std::uint8_t* buff) const;
+    /// Runs whole 8-word blocks from `in` to `out` with the current key, on whichever
+    /// engine it is set up for.
+    void encryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const;
+    void decryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const;
     /// gentables and gkey for the framing layer: 8-word blocks, the password's first
     /// 32 bytes as the key, zero-filled.
     void setFrameKey(const QByteArray& password);
@@ -62,4 +88,8 @@ private:
     std::array<std::uint8_t, 24> m_inverseShift{};
     std::array<std::uint32_t, 120> m_encryptSchedule{};
     std::array<std::uint32_t, 120> m_decryptSchedule{};
+
+    bool m_mayUseProcessorAes = false;
+    std::unique_ptr<Rijndael256Aes> m_aesEncrypt; ///< set by gkey for 8-word blocks
+    std::unique_ptr<Rijndael256Aes> m_aesDecrypt;
 };

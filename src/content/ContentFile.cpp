@@ -7,6 +7,11 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -38,6 +43,36 @@ inline std::uint8_t hexDigit(QChar c)
     return c.unicode() < 256 ? HexValue[c.unicode()] : NotHex;
 }
 
+#if defined(__SSE2__)
+/// Decodes 32 hex digits into 16 bytes at once; false when any of them is not a hex
+/// digit (the caller then finds it the slow way). SSE2 is part of every x86-64 processor.
+inline bool decodeHex32(const char* text, std::uint8_t* out)
+{
+    const auto values = [](__m128i c, __m128i& valid) {
+        const __m128i digit = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+        // Setting bit 5 folds capitals onto small letters and nothing else onto a..f.
+        const __m128i letter = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+        const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+        valid = _mm_and_si128(valid, _mm_or_si128(isDigit, isLetter));
+        return _mm_or_si128(_mm_and_si128(isDigit, digit),
+                            _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+    };
+    __m128i valid = _mm_set1_epi8(-1);
+    const __m128i first = values(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)), valid);
+    const __m128i second = values(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16)), valid);
+    if (_mm_movemask_epi8(valid) != 0xFFFF)
+        return false;
+    // Each 16-bit lane holds a pair: the high nibble's digit in its low byte.
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const auto pairs = [&](__m128i v) {
+        return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, lowBytes), 4), _mm_srli_epi16(v, 8));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs(first), pairs(second)));
+    return true;
+}
+#endif
+
 // Pairs are read left to right, so a bad digit early on is found before an odd count at
 // the end: the lone last character fails only when the loop gets there.
 template <typename Char>
@@ -51,7 +86,17 @@ QByteArray decodeHex(const Char* text, qsizetype count)
     QByteArray bytes(count / 2, Qt::Uninitialized);
     auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
     const qsizetype pairs = count / 2;
-    for (qsizetype i = 0; i < pairs; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Content files are megabytes of hex, so the common case goes 16 bytes at a time.
+    if constexpr (std::is_same_v<Char, char>) {
+        for (; i + 16 <= pairs; i += 16) {
+            if (!decodeHex32(text + 2 * i, out + i))
+                break;
+        }
+    }
+#endif
+    for (; i < pairs; ++i) {
         const std::uint8_t high = hexDigit(text[2 * i]);
         const std::uint8_t low = hexDigit(text[2 * i + 1]);
         if ((high | low) > 0x0F)

@@ -6,11 +6,18 @@
 #include "core/RunTimeError.h"
 
 #include <QFileInfo>
+#include <QThread>
 
-
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <future>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -117,36 +124,101 @@ private:
     int m_count = 0;
 };
 
-// Steps shared by the three loaders: decrypt, grow the table to hold every row (so
-// rows behind a failing one stay as empty records), then fill the rows one by one.
-// `onStart` receives the index of the first row before anything is resized.
-template <int Columns, typename Record, typename OnStart, typename FillRow>
-void loadTable(const QString& path, QVector<Record>& table, ContentFileOutcome& outcome, const QString& password,
-               OnStart&& onStart, FillRow&& fillRow)
+/// One content file read, decrypted and parsed into rows of its own, away from the
+/// tables, so that files can be prepared side by side and still be put into the tables
+/// (and their failures reported) one after another in the loading order.
+template <typename Record>
+struct PreparedTable {
+    int readError = 0; ///< the file could not be read or decrypted: no rows are known
+    qsizetype rowsHeld = -1;
+    /// The rows filled before the first failing one, then that one as far as it got.
+    QVector<Record> rows;
+    qsizetype completeRows = 0;
+    int rowError = 0; ///< the failure part-way through the rows
+};
+
+// The run-time number of a failure caught outside a routine's own trap.
+int errorNumberOf(const std::exception_ptr& failure)
 {
-    const QString text = readContentText(path, password);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RunTimeError& error) {
+        return error.number();
+    } catch (const std::bad_alloc&) {
+        return ErrorNumber::OutOfMemory;
+    } catch (const std::length_error&) {
+        return ErrorNumber::OutOfMemory;
+    } catch (...) {
+        return InternalError;
+    }
+}
+
+// Reads and parses one file; touches nothing but its result, so it may run on any thread.
+template <int Columns, typename Record, typename FillRow>
+PreparedTable<Record> prepareTable(const QString& path, const QString& password, FillRow&& fillRow)
+{
+    PreparedTable<Record> prepared;
+    QString text;
+    try {
+        text = readContentText(path, password);
+    } catch (...) {
+        prepared.readError = errorNumberOf(std::current_exception());
+        return prepared;
+    }
     const QStringView rows(text);
     const qsizetype last = lastRowIndex(rows);
-    outcome.rowsHeld = last + 1;
+    prepared.rowsHeld = last + 1;
+    // A table this large is refused when the rows are put in, whatever goes before it.
+    if (qint64(last + 2) * qint64(sizeof(Record)) > MaxTableBytes)
+        return prepared;
+
+    try {
+        prepared.rows.reserve(last + 1);
+        qsizetype from = 0;
+        for (qsizetype k = 0; k <= last; ++k) {
+            qsizetype end = rows.indexOf(u'\r', from);
+            if (end < 0)
+                end = rows.size();
+            const RowFields<Columns> fields(rows.mid(from, end - from));
+            // Field by field into the row's record, so a failure part-way leaves the
+            // fields before it set.
+            Record& record = prepared.rows.emplace_back();
+            fillRow(record, fields);
+            ++prepared.completeRows;
+            from = end + 1;
+        }
+    } catch (...) {
+        prepared.rowError = errorNumberOf(std::current_exception());
+    }
+    return prepared;
+}
+
+// Puts prepared rows into the table as the loader would have read them there: the table
+// grows to hold every row of the file (so rows behind a failing one stay as empty
+// records), and failures are raised in the order the reading would have met them.
+// `onStart` receives the index of the first row before anything is resized.
+template <typename Record, typename OnStart>
+void applyTable(PreparedTable<Record>& prepared, QVector<Record>& table, ContentFileOutcome& outcome,
+                OnStart&& onStart)
+{
+    if (prepared.readError != 0)
+        throw RunTimeError(prepared.readError);
+    outcome.rowsHeld = prepared.rowsHeld;
 
     const qsizetype start = table.size() - 1;
     onStart(start);
 
-    const qsizetype newSize = start + last + 2;
+    const qsizetype newSize = start + prepared.rowsHeld + 1;
     if (qint64(newSize) * qint64(sizeof(Record)) > MaxTableBytes)
         throw RunTimeError(ErrorNumber::OutOfMemory);
     table.resize(newSize);
 
-    qsizetype from = 0;
-    for (qsizetype k = 0; k <= last; ++k) {
-        qsizetype end = rows.indexOf(u'\r', from);
-        if (end < 0)
-            end = rows.size();
-        const RowFields<Columns> fields(rows.mid(from, end - from));
-        fillRow(table[start + k], fields);
-        ++outcome.rowsLoaded;
-        from = end + 1;
-    }
+    for (qsizetype k = 0; k < prepared.rows.size(); ++k)
+        table[start + k] = std::move(prepared.rows[k]);
+    outcome.rowsLoaded = prepared.completeRows;
+    prepared.rows = {};
+    if (prepared.rowError != 0)
+        throw RunTimeError(prepared.rowError);
 }
 
 // Runs one loader: its body under the trap, with the file's outcome kept for the summary.
@@ -159,10 +231,48 @@ bool loadOneFile(ContentLoadContext& context, const QString& label, const QStrin
     return loaded;
 }
 
-} // namespace
+PreparedTable<QuestionRecord> prepareQuestions(const QString& path, const QString& partTitle, const QString& password)
+{
+    return prepareTable<8, QuestionRecord>(path, password, [&](QuestionRecord& record, const RowFields<8>& fields) {
+        record.QuestNo = fields.number(0);
+        record.Question = fields.text(1);
+        record.Answer1 = fields.text(2);
+        record.Answer2 = fields.text(3);
+        record.Answer3 = fields.text(4);
+        record.CorrectAnswer = fields.number(5);
+        record.PageNo = fields.number(6);
+        record.PartTitle = partTitle;
+        record.Explanation = fields.text(7);
+    });
+}
 
-bool Loadfile(const QString& path, const QString& partTitle, QVector<QuestionRecord>& table,
-              std::int16_t& start, ContentLoadContext& context)
+PreparedTable<BookletIndexRecord> prepareBookletIndex(const QString& path, const QString& password)
+{
+    return prepareTable<6, BookletIndexRecord>(path, password, [](BookletIndexRecord& record, const RowFields<6>& fields) {
+        record.QuestNo = fields.number(0);
+        record.Page = fields.number(1);
+        record.HintPos1 = fields.number(2);
+        record.HintPos2 = fields.number(3);
+        record.HintPos3 = fields.number(4);
+        record.HintPos4 = fields.number(5);
+    });
+}
+
+PreparedTable<AudioIndexRecord> prepareAudioIndex(const QString& path, const QString& password)
+{
+    return prepareTable<5, AudioIndexRecord>(path, password, [](AudioIndexRecord& record, const RowFields<5>& fields) {
+        record.QuestNo = fields.number(0);
+        record.QuestionWav = fields.text(1);
+        record.Answer1Wav = fields.text(2);
+        record.Answer2Wav = fields.text(3);
+        record.Answer3Wav = fields.text(4);
+    });
+}
+
+// The three loaders' second halves, shared by the loaders themselves and the start-up
+// sequence that prepares its files ahead.
+bool applyQuestions(const QString& path, PreparedTable<QuestionRecord>& prepared, QVector<QuestionRecord>& table,
+                    std::int16_t& start, ContentLoadContext& context)
 {
     if (path.isEmpty()) {
         context.dialogs.tell(QStringLiteral("File Error!"), QStringLiteral("Warning - File Error"),
@@ -170,58 +280,110 @@ bool Loadfile(const QString& path, const QString& partTitle, QVector<QuestionRec
         return false;
     }
     return loadOneFile(context, QStringLiteral("Loadfile"), path, [&](ContentFileOutcome& outcome) {
-        loadTable<8>(
-            path, table, outcome, passwordOf(context),
-            [&](qsizetype first) {
-                // The start index is a 16-bit number.
-                if (first > 32767)
-                    throw RunTimeError(ErrorNumber::Overflow);
-                start = std::int16_t(first);
-            },
-            [&](QuestionRecord& record, const RowFields<8>& fields) {
-                // Field by field, so a failure part-way leaves the fields before it set.
-                record.QuestNo = fields.number(0);
-                record.Question = fields.text(1);
-                record.Answer1 = fields.text(2);
-                record.Answer2 = fields.text(3);
-                record.Answer3 = fields.text(4);
-                record.CorrectAnswer = fields.number(5);
-                record.PageNo = fields.number(6);
-                record.PartTitle = partTitle;
-                record.Explanation = fields.text(7);
-            });
+        applyTable(prepared, table, outcome, [&](qsizetype first) {
+            // The start index is a 16-bit number.
+            if (first > 32767)
+                throw RunTimeError(ErrorNumber::Overflow);
+            start = std::int16_t(first);
+        });
     });
+}
+
+bool applyBookletIndex(const QString& path, PreparedTable<BookletIndexRecord>& prepared,
+                       QVector<BookletIndexRecord>& table, ContentLoadContext& context)
+{
+    return loadOneFile(context, QStringLiteral("LoadPDF"), path, [&](ContentFileOutcome& outcome) {
+        applyTable(prepared, table, outcome, [](qsizetype) {});
+    });
+}
+
+bool applyAudioIndex(const QString& path, PreparedTable<AudioIndexRecord>& prepared,
+                     QVector<AudioIndexRecord>& table, ContentLoadContext& context)
+{
+    return loadOneFile(context, QStringLiteral("LoadWav"), path, [&](ContentFileOutcome& outcome) {
+        applyTable(prepared, table, outcome, [](qsizetype) {});
+    });
+}
+
+/// One step of the start-up sequence: `prepare` reads and parses its file and may run on
+/// any thread; `apply` puts the rows into the tables and reports, on the calling thread.
+struct LoadStep {
+    QString progress;
+    std::function<void()> prepare;
+    std::function<void()> apply;
+};
+
+template <typename Record, typename Prepare, typename Apply>
+LoadStep makeStep(QString progress, Prepare&& prepare, Apply&& apply)
+{
+    auto prepared = std::make_shared<PreparedTable<Record>>();
+    return LoadStep{std::move(progress), [prepared, prepare] { *prepared = prepare(); },
+                    [prepared, apply] { apply(*prepared); }};
+}
+
+// Prepares the steps' files side by side on the cores the machine has, while the steps
+// are applied strictly in order as each one's file is ready: the progress labels, the
+// tables and the error reports come out exactly as if the files were read one by one.
+void runSteps(const std::vector<LoadStep>& steps, const std::function<void(const QString&)>& progress)
+{
+    const std::size_t workers = std::min<std::size_t>(steps.size(), std::max(1, QThread::idealThreadCount()));
+    if (workers <= 1) {
+        for (const LoadStep& step : steps) {
+            progress(step.progress);
+            step.prepare();
+            step.apply();
+        }
+        return;
+    }
+
+    std::vector<std::promise<void>> prepared(steps.size());
+    std::vector<std::future<void>> ready;
+    for (std::promise<void>& promise : prepared)
+        ready.push_back(promise.get_future());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < workers; ++t) {
+        threads.emplace_back([&] {
+            // Files are taken in loading order, so the one applied next is never left waiting
+            // behind a later one.
+            for (std::size_t i = next++; i < steps.size(); i = next++) {
+                try {
+                    steps[i].prepare();
+                    prepared[i].set_value();
+                } catch (...) {
+                    prepared[i].set_exception(std::current_exception());
+                }
+            }
+        });
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        progress(steps[i].progress);
+        ready[i].get();
+        steps[i].apply();
+    }
+}
+
+} // namespace
+
+bool Loadfile(const QString& path, const QString& partTitle, QVector<QuestionRecord>& table,
+              std::int16_t& start, ContentLoadContext& context)
+{
+    PreparedTable<QuestionRecord> prepared;
+    if (!path.isEmpty())
+        prepared = prepareQuestions(path, partTitle, passwordOf(context));
+    return applyQuestions(path, prepared, table, start, context);
 }
 
 bool LoadPDF(const QString& path, QVector<BookletIndexRecord>& table, ContentLoadContext& context)
 {
-    return loadOneFile(context, QStringLiteral("LoadPDF"), path, [&](ContentFileOutcome& outcome) {
-        loadTable<6>(
-            path, table, outcome, passwordOf(context), [](qsizetype) {},
-            [](BookletIndexRecord& record, const RowFields<6>& fields) {
-                record.QuestNo = fields.number(0);
-                record.Page = fields.number(1);
-                record.HintPos1 = fields.number(2);
-                record.HintPos2 = fields.number(3);
-                record.HintPos3 = fields.number(4);
-                record.HintPos4 = fields.number(5);
-            });
-    });
+    PreparedTable<BookletIndexRecord> prepared = prepareBookletIndex(path, passwordOf(context));
+    return applyBookletIndex(path, prepared, table, context);
 }
 
 bool LoadWav(const QString& path, QVector<AudioIndexRecord>& table, ContentLoadContext& context)
 {
-    return loadOneFile(context, QStringLiteral("LoadWav"), path, [&](ContentFileOutcome& outcome) {
-        loadTable<5>(
-            path, table, outcome, passwordOf(context), [](qsizetype) {},
-            [](AudioIndexRecord& record, const RowFields<5>& fields) {
-                record.QuestNo = fields.number(0);
-                record.QuestionWav = fields.text(1);
-                record.Answer1Wav = fields.text(2);
-                record.Answer2Wav = fields.text(3);
-                record.Answer3Wav = fields.text(4);
-            });
-    });
+    PreparedTable<AudioIndexRecord> prepared = prepareAudioIndex(path, passwordOf(context));
+    return applyAudioIndex(path, prepared, table, context);
 }
 
 void loadContent(ContentTables& tables, const QString& home, const QString& audioSetting,
@@ -232,39 +394,66 @@ void loadContent(ContentTables& tables, const QString& home, const QString& audi
             context.showProgress(label);
     };
     const QString loading = QStringLiteral("Loading............");
+    const QString password = passwordOf(context);
+
+    // The question banks in loading order, each after the one before it in Questions.
+    struct QuestionBank {
+        QString fileName;
+        const QString& partTitle;
+        std::int16_t ContentTables::*start;
+        /// An optional bank is loaded only when its file is there: a home without it
+        /// loads, and shows, exactly as before.
+        bool optional = false;
+    };
+    const QuestionBank banks[] = {
+        {QStringLiteral("testQ1.etf"), PartTitles::Part1, &ContentTables::PartStart1},
+        {QStringLiteral("testQ2.etf"), PartTitles::Part2, &ContentTables::PartStart2},
+        {QStringLiteral("testQ3.etf"), PartTitles::Part3, &ContentTables::PartStart3},
+        {QStringLiteral("testQ4.etf"), PartTitles::Part4, &ContentTables::PartStart4},
+        {QStringLiteral("testQ5.etf"), PartTitles::Part5, &ContentTables::PartStart5, true},
+    };
 
     // The loaders' results are not looked at: a failed file has been reported and leaves
     // its table as it was, and the rest still loads.
     underTrap(context, QStringLiteral("Loading file"), QString(), [&] {
         tables.reset();
 
-        progress(loading + QStringLiteral("\\testQ1.etf"));
-        Loadfile(home + QStringLiteral("/testQ1.etf"), PartTitles::Part1, tables.Questions, tables.PartStart1,
-                 context);
-        progress(loading + QStringLiteral("\\testQ2.etf"));
-        Loadfile(home + QStringLiteral("/testQ2.etf"), PartTitles::Part2, tables.Questions, tables.PartStart2,
-                 context);
-        progress(loading + QStringLiteral("\\testQ3.etf"));
-        Loadfile(home + QStringLiteral("/testQ3.etf"), PartTitles::Part3, tables.Questions, tables.PartStart3,
-                 context);
-        progress(loading + QStringLiteral("\\testQ4.etf"));
-        Loadfile(home + QStringLiteral("/testQ4.etf"), PartTitles::Part4, tables.Questions, tables.PartStart4,
-                 context);
-        // The fifth bank is optional: a home without it loads, and shows, exactly as before.
-        if (QFileInfo::exists(home + QStringLiteral("/testQ5.etf"))) {
-            progress(loading + QStringLiteral("\\testQ5.etf"));
-            Loadfile(home + QStringLiteral("/testQ5.etf"), PartTitles::Part5, tables.Questions, tables.PartStart5,
-                     context);
+        std::vector<LoadStep> steps;
+        for (const QuestionBank& bank : banks) {
+            const QString path = home + u'/' + bank.fileName;
+            if (bank.optional && !QFileInfo::exists(path))
+                continue;
+            std::int16_t& start = tables.*bank.start;
+            steps.push_back(makeStep<QuestionRecord>(
+                loading + u'\\' + bank.fileName,
+                [path, title = bank.partTitle, password] { return prepareQuestions(path, title, password); },
+                [path, &tables, &start, &context](PreparedTable<QuestionRecord>& prepared) {
+                    applyQuestions(path, prepared, tables.Questions, start, context);
+                }));
         }
 
-        progress(loading + QStringLiteral("PDF content Index"));
-        LoadPDF(home + QStringLiteral("/pdfindx.etf"), tables.BookletIndex, context);
+        const QString bookletPath = home + QStringLiteral("/pdfindx.etf");
+        steps.push_back(makeStep<BookletIndexRecord>(
+            loading + QStringLiteral("PDF content Index"),
+            [bookletPath, password] { return prepareBookletIndex(bookletPath, password); },
+            [bookletPath, &tables, &context](PreparedTable<BookletIndexRecord>& prepared) {
+                applyBookletIndex(bookletPath, prepared, tables.BookletIndex, context);
+            }));
 
-        if (audioSetting == QLatin1String("true")) {
-            progress(loading + QStringLiteral("Audio content Index"));
-            LoadWav(home + QStringLiteral("/wavindx.etf"), tables.AudioIndex, context);
+        const bool audio = audioSetting == QLatin1String("true");
+        if (audio) {
+            const QString audioPath = home + QStringLiteral("/wavindx.etf");
+            steps.push_back(makeStep<AudioIndexRecord>(
+                loading + QStringLiteral("Audio content Index"),
+                [audioPath, password] { return prepareAudioIndex(audioPath, password); },
+                [audioPath, &tables, &context](PreparedTable<AudioIndexRecord>& prepared) {
+                    applyAudioIndex(audioPath, prepared, tables.AudioIndex, context);
+                }));
+        }
+
+        runSteps(steps, progress);
+        if (audio)
             progress(QStringLiteral("Loading..........................COMPLETED!"));
-        }
     });
 }
 

@@ -5,7 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <cctype>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -79,6 +81,39 @@ private Q_SLOTS:
         QCOMPARE(decodeContentHex(QByteArrayView("0aFf10")), QByteArray("\x0a\xff\x10", 3));
         QCOMPARE(decodeContentHex(QStringView(u"0aFf10")), QByteArray("\x0a\xff\x10", 3));
         QCOMPARE(decodeContentHex(QByteArrayView("")), QByteArray());
+    }
+
+    void longHexDecodesLikeShortHex()
+    {
+        // Long runs of digits are decoded in wide steps: every length up to a few steps,
+        // in mixed case, must give what a digit-by-digit reading gives, and any byte that
+        // is not a hex digit, at any place in the run, must still be a type mismatch.
+        const char digits[] = "0123456789abcdefABCDEF";
+        std::mt19937 random(1613u);
+        QByteArray run;
+        for (int length = 0; length <= 200; length += 2) {
+            run.resize(length);
+            for (char& c : run)
+                c = digits[random() % 22];
+            QCOMPARE(decodeContentHex(QByteArrayView(run)), QByteArray::fromHex(run));
+        }
+
+        const QByteArray base = run.left(100);
+        for (int place = 0; place < base.size(); ++place) {
+            for (int value = 0; value < 256; ++value) {
+                QByteArray changed = base;
+                changed[place] = char(value);
+                const bool isDigit = std::isxdigit(value) != 0;
+                QByteArray decoded;
+                const int error = errorOf([&] { decoded = decodeContentHex(QByteArrayView(changed)); });
+                if (isDigit) {
+                    QCOMPARE(error, 0);
+                    QCOMPARE(decoded, QByteArray::fromHex(changed));
+                } else {
+                    QVERIFY2(error == ErrorNumber::TypeMismatch, qPrintable(QStringLiteral("byte %1 at %2").arg(value).arg(place)));
+                }
+            }
+        }
     }
 
     void badHexRaisesTypeMismatchOrSubscriptError_data()

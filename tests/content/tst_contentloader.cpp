@@ -9,6 +9,7 @@
 #include "support/CoreTestMain.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 #include <random>
@@ -449,6 +450,59 @@ private Q_SLOTS:
         QCOMPARE(tables.Questions[3].PartTitle, PartTitles::Part3);
         QCOMPARE(tables.BookletIndex.size(), 25);
         QCOMPARE(harness.progress.size(), 7);
+    }
+
+    void errorsAndProgressComeInLoadingOrder()
+    {
+        // Every file fails its own way, after a few good rows where it has rows at all.
+        // However the files are read, each step's label comes first, then that file's
+        // report, and the tables are filled as if the files were read one by one.
+        TempHome home;
+        home.write(QStringLiteral("testQ1.etf"), "ABC\r\n");
+        home.write(QStringLiteral("testQ3.etf"), "0G\r\n");
+        home.write(QStringLiteral("testQ4.etf"),
+                   contentFileOf(questionRow(1) + u'\r' + questionRow(2) + QStringLiteral("\r3\tonly two")));
+        home.write(QStringLiteral("pdfindx.etf"), contentFileOf(bookletRow(1) + QStringLiteral("\r2\t70000\t1\t1\t1\t1")));
+        home.write(QStringLiteral("wavindx.etf"), contentFileOf(audioRow(1) + QStringLiteral("\r2\tx.wav")));
+        FakeMessageBoxes boxes;
+        QStringList events;
+        ContentLoadContext context{
+            boxes,
+            [&](int number, const QString& label, const QString& file) {
+                events << QStringLiteral("%1 %2 %3").arg(number).arg(label, QFileInfo(file).fileName());
+            },
+            [&](const QString& label) { events << label; }, ContentPassword, {}};
+        ContentTables tables;
+
+        loadContent(tables, home.path(), QStringLiteral("true"), context);
+
+        QCOMPARE(events, (QStringList{
+                             Loading + "\\testQ1.etf", "9 Loadfile testQ1.etf",
+                             Loading + "\\testQ2.etf", "5 Loadfile testQ2.etf",
+                             Loading + "\\testQ3.etf", "13 Loadfile testQ3.etf",
+                             Loading + "\\testQ4.etf", "9 Loadfile testQ4.etf",
+                             Loading + "PDF content Index", "6 LoadPDF pdfindx.etf",
+                             Loading + "Audio content Index", "9 LoadWav wavindx.etf",
+                             "Loading..........................COMPLETED!",
+                         }));
+        QCOMPARE(int(tables.PartStart4), 0);
+        QCOMPARE(tables.Questions.size(), 4);
+        QCOMPARE(tables.Questions[1].QuestNo, std::int16_t(2));
+        // The failing row keeps the field it got before the missing ones.
+        QCOMPARE(tables.Questions[2].QuestNo, std::int16_t(3));
+        QCOMPARE(tables.Questions[2].Question, QStringLiteral("only two"));
+        QCOMPARE(tables.Questions[2].Answer1, QString());
+        QCOMPARE(tables.BookletIndex.size(), 3);
+        QCOMPARE(tables.BookletIndex[1].QuestNo, std::int16_t(2));
+        QCOMPARE(tables.BookletIndex[1].Page, std::int16_t(0));
+        QCOMPARE(tables.AudioIndex.size(), 3);
+        QCOMPARE(tables.AudioIndex[1].QuestionWav, QStringLiteral("x.wav"));
+
+        QStringList files;
+        for (const ContentFileOutcome& outcome : context.outcomes)
+            files << QStringLiteral("%1 %2/%3").arg(QFileInfo(outcome.path).fileName()).arg(outcome.rowsLoaded).arg(outcome.rowsHeld);
+        QCOMPARE(files, (QStringList{"testQ1.etf 0/-1", "testQ2.etf 0/-1", "testQ3.etf 0/-1", "testQ4.etf 2/3",
+                                     "pdfindx.etf 1/2", "wavindx.etf 1/2"}));
     }
 
     void contextWithoutPasswordUsesTheContentPassword()

@@ -1,14 +1,20 @@
 #include "content/CRijndael.h"
+#include "content/ContentFile.h"
+#include "content/Rijndael256Aes.h"
 #include "core/RunTimeError.h"
 #include "support/CoreTestMain.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QTest>
 
 #include <mcrypt.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -142,9 +148,40 @@ QByteArray cipherWithLengthField(std::int32_t lengthField, int blocks, const QBy
 
 enum class Outcome { Bytes, Empty, Error9 };
 
+using Engine = CRijndael::Engine;
+
+bool tableForcedByEnvironment()
+{
+    const char* choice = std::getenv("TARVELO_CIPHER");
+    return choice && std::strcmp(choice, "table") == 0;
+}
+
+/// What a call gave: its bytes, or the number of the error it raised.
+struct Result {
+    QByteArray bytes;
+    int error = 0;
+    bool operator==(const Result&) const = default;
+};
+
+Result decryptWith(Engine engine, const QByteArray& cipherText, const QByteArray& password)
+{
+    Result result;
+    result.error = raisedError([&] { result.bytes = CRijndael(engine).DecryptData(cipherText, password); });
+    return result;
+}
+
+/// Skips the calling test when only the table engine can run here, so a comparison of
+/// the two engines cannot pass by comparing the tables with themselves.
+#define REQUIRE_PROCESSOR_AES()                                                                    \
+    do {                                                                                           \
+        if (!CRijndael::processorAesEnabled())                                                     \
+            QSKIP("the AES instructions are not in use on this machine");                        \
+    } while (false)
+
 } // namespace
 
 Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(CRijndael::Engine)
 
 class TestCRijndael : public QObject {
     Q_OBJECT
@@ -152,6 +189,10 @@ class TestCRijndael : public QObject {
 private Q_SLOTS:
     void reproducesFips197Examples_data();
     void reproducesFips197Examples();
+    void picksEngineByProcessorAndEnvironment();
+    void enginesAgreeOnBlocks();
+    void enginesAgreeOnEveryLengthUpTo4096();
+    void enginesAgreeOnTheSampleHome();
     void matchesLibmcrypt_data();
     void matchesLibmcrypt();
     void touchesOnlyOneBlock();
@@ -198,14 +239,111 @@ void TestCRijndael::reproducesFips197Examples()
     QCOMPARE(decryptBlock(cipher, expected), plain);
 }
 
+void TestCRijndael::picksEngineByProcessorAndEnvironment()
+{
+    const QByteArray key = sequence(32);
+    CRijndael fastest;
+    CRijndael table(Engine::Table);
+    for (CRijndael* cipher : {&fastest, &table}) {
+        cipher->gentables();
+        cipher->gkey(8, 8, bytesOf(key));
+    }
+
+    const bool expectAes = Rijndael256Aes::available() && !tableForcedByEnvironment();
+    QCOMPARE(CRijndael::processorAesEnabled(), expectAes);
+    QCOMPARE(fastest.usesProcessorAes(), expectAes);
+    QVERIFY(!table.usesProcessorAes());
+
+    // Only the 256-bit block has the instruction path; the others always use the tables.
+    fastest.gkey(4, 8, bytesOf(key));
+    QVERIFY(!fastest.usesProcessorAes());
+    fastest.gkey(8, 4, bytesOf(key));
+    QCOMPARE(fastest.usesProcessorAes(), expectAes);
+}
+
+void TestCRijndael::enginesAgreeOnBlocks()
+{
+    REQUIRE_PROCESSOR_AES();
+    std::mt19937 rng(5150u);
+    for (int nk : {4, 6, 8}) {
+        CRijndael fast;
+        CRijndael table(Engine::Table);
+        fast.gentables();
+        table.gentables();
+        for (int trial = 0; trial < 200; ++trial) {
+            const QByteArray key = randomBytes(rng, 4 * nk);
+            fast.gkey(8, nk, bytesOf(key));
+            table.gkey(8, nk, bytesOf(key));
+            QVERIFY(fast.usesProcessorAes());
+            // One byte past the block shows that neither engine writes beyond it.
+            const QByteArray block = randomBytes(rng, 33);
+            QCOMPARE(encryptBlock(fast, block), encryptBlock(table, block));
+            QCOMPARE(decryptBlock(fast, block), decryptBlock(table, block));
+            QCOMPARE(decryptBlock(fast, encryptBlock(fast, block)), block);
+        }
+    }
+}
+
+void TestCRijndael::enginesAgreeOnEveryLengthUpTo4096()
+{
+    REQUIRE_PROCESSOR_AES();
+    // Every length, so each way a message can end (in the first block, on a block
+    // boundary, part-way into the last block, with runs of several blocks and a few
+    // left over) is covered; the two engines must give the same bytes throughout.
+    std::mt19937 rng(4096u);
+    for (int length = 0; length <= 4096; ++length) {
+        const QByteArray message = randomBytes(rng, length);
+        const QByteArray password = randomBytes(rng, 1 + length % 40);
+
+        const QByteArray fastCipher = CRijndael(Engine::Fastest).EncryptData(message, password);
+        const QByteArray tableCipher = CRijndael(Engine::Table).EncryptData(message, password);
+        QCOMPARE(fastCipher, tableCipher);
+
+        const Result fast = decryptWith(Engine::Fastest, fastCipher, password);
+        QCOMPARE(fast, decryptWith(Engine::Table, fastCipher, password));
+        if (length == 0)
+            QCOMPARE(fast.error, ErrorNumber::SubscriptOutOfRange);
+        else
+            QCOMPARE(fast.bytes, message);
+
+        // Random ciphertext of the same size decrypts to noise, which both must read
+        // alike: the same bytes, the same empty result, or the same error.
+        const QByteArray noise = randomBytes(rng, fastCipher.size());
+        QCOMPARE(decryptWith(Engine::Fastest, noise, password), decryptWith(Engine::Table, noise, password));
+    }
+}
+
+void TestCRijndael::enginesAgreeOnTheSampleHome()
+{
+    REQUIRE_PROCESSOR_AES();
+    const QDir home(QStringLiteral(TARVELO_SAMPLE_HOME));
+    const QStringList files = home.entryList({QStringLiteral("*.etf")}, QDir::Files, QDir::Name);
+    QVERIFY2(files.size() >= 6, qPrintable(home.path()));
+    const QByteArray password = contentPasswordBytes(ContentPassword);
+    for (const QString& name : files) {
+        QFile file(home.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray hex = file.readAll();
+        const QByteArray cipherText = decodeContentHex(QByteArrayView(hex).first(hex.size() - 2));
+
+        const Result fast = decryptWith(Engine::Fastest, cipherText, password);
+        QCOMPARE(fast.error, 0);
+        QVERIFY2(fast.bytes.size() > 100, qPrintable(name));
+        QCOMPARE(fast, decryptWith(Engine::Table, cipherText, password));
+    }
+}
+
 void TestCRijndael::matchesLibmcrypt_data()
 {
     QTest::addColumn<int>("nb");
     QTest::addColumn<int>("nk");
+    QTest::addColumn<CRijndael::Engine>("engine");
 
     for (int nb : {4, 6, 8}) {
-        for (int nk : {4, 6, 8})
-            QTest::addRow("Nb=%d Nk=%d", nb, nk) << nb << nk;
+        for (int nk : {4, 6, 8}) {
+            QTest::addRow("Nb=%d Nk=%d, fastest", nb, nk) << nb << nk << Engine::Fastest;
+            QTest::addRow("Nb=%d Nk=%d, table", nb, nk) << nb << nk << Engine::Table;
+        }
     }
 }
 
@@ -213,11 +351,12 @@ void TestCRijndael::matchesLibmcrypt()
 {
     QFETCH(int, nb);
     QFETCH(int, nk);
+    QFETCH(CRijndael::Engine, engine);
     // libmcrypt names its Rijndael variants by block size and takes Nk from the key length.
     const QByteArray algorithm = "rijndael-" + QByteArray::number(32 * nb);
 
     std::mt19937 rng(20240611u + static_cast<unsigned>(10 * nb + nk));
-    CRijndael cipher;
+    CRijndael cipher(engine);
     cipher.gentables();
     for (int trial = 0; trial < 300; ++trial) {
         const QByteArray key = randomBytes(rng, 4 * nk);
