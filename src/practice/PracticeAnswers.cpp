@@ -22,7 +22,7 @@ std::int16_t GetPartNo(const ContentTables& tables, int index)
 
 int practiceLastIndex(const ContentTables& tables, int mode)
 {
-    return mode == 0 ? tables.lastTestableIndex() : tables.lastQuestionIndex();
+    return mode == 0 ? tables.lastTestableIndex() : tables.partEnd(4) - 1;
 }
 
 int practiceAnswerTableSize(const ContentTables& tables)

@@ -16,7 +16,8 @@ std::int16_t GetPartNo(const QString& partTitle);
 std::int16_t GetPartNo(const ContentTables& tables, int index);
 
 /// The last index of a practice range: the last testable question in the testable mode
-/// (mode 0), the last question of the table in the whole-bank mode (any other mode).
+/// (mode 0), the last non-testable question in the other mode (an Australian values bank
+/// behind it is not part of that range).
 int practiceLastIndex(const ContentTables& tables, int mode);
 
 /// How many practice answer entries cover the question table: every question, the spare

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -92,15 +93,48 @@ SingleInstance::Claim SingleInstance::claim(int answerTimeoutMs)
         listen();
         return Claim::RunHere;
     }
-    if (m_lock->error() != QLockFile::LockFailedError)
+    if (m_lock->error() != QLockFile::LockFailedError && !moveAsideWhatIsNoLock())
         return Claim::RunHere;
 
     // A live copy holds the lock. It may still be on its way to listening, so keep
     // trying until it answers or the time is up.
-    if (askRunningCopyToComeForward(answerTimeoutMs))
+    if (m_lock->error() == QLockFile::LockFailedError && askRunningCopyToComeForward(answerTimeoutMs))
         return Claim::OtherCameForward;
+
+    // Nobody answered. A lock that names no process (empty, unreadable, written by
+    // something else, or a folder in its place) can only be stale: no live copy holds
+    // it, and leaving it would switch the one-copy check off until someone deletes it.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!m_lock->getLockInfo(&pid, &host, &application) && moveAsideWhatIsNoLock() && m_lock->tryLock(0)) {
+        listen();
+        return Claim::RunHere;
+    }
     m_lock.reset();
     return Claim::RunHere;
+}
+
+bool SingleInstance::moveAsideWhatIsNoLock()
+{
+    return moveAside(lockPath());
+}
+
+bool SingleInstance::moveAside(const QString& path)
+{
+    // The folder is private to this user, so whatever stands here is the user's own
+    // leftover: keep it under another name rather than delete it.
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return true;
+    if (QFile::remove(path))
+        return true;
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = path + QStringLiteral(".broken-%1").arg(n);
+        if (!QFileInfo::exists(aside) && QDir().rename(path, aside))
+            return true;
+    }
+    return false;
 }
 
 bool SingleInstance::askRunningCopyToComeForward(int timeoutMs)
@@ -135,7 +169,9 @@ bool SingleInstance::listen()
     // Only this user may ask the running copy for anything.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readRequest);
-    QFile::remove(socketPath());
+    // Only the lock's holder listens, so whatever stands at the socket's place (a socket
+    // left by a crash, a file, a folder) is in the way of no live copy.
+    moveAside(socketPath());
     return m_server->listen(socketPath());
 }
 

@@ -49,6 +49,10 @@ Q_SIGNALS:
     void comeForwardRequested();
 
 private:
+    /// Takes whatever stands at the lock's place out of the way; true when the place is free.
+    bool moveAsideWhatIsNoLock();
+    /// Removes a file or link at `path`, or renames a folder there aside; true when free.
+    static bool moveAside(const QString& path);
     bool askRunningCopyToComeForward(int timeoutMs);
     bool listen();
     void readRequest();

@@ -175,7 +175,7 @@ void frmMain::CmdPractice_Click()
 
 void frmMain::CmdNonPrac_Click()
 {
-    if (!questionsLoaded(m_context.tables.PartStart4, m_context.tables.lastQuestionIndex()))
+    if (!questionsLoaded(m_context.tables.PartStart4, m_context.tables.partEnd(4) - 1))
         return;
     m_context.services.messageBoxes->tell(
         joinLines({QStringLiteral("Information - You will not be tested in this section!"),

@@ -112,6 +112,15 @@ private Q_SLOTS:
         QCOMPARE(clampJumpNumber(10, tables, 0), 9);
         QCOMPARE(clampJumpNumber(10, tables, 1), 10);
         QCOMPARE(clampJumpNumber(9999, tables, 1), 12);
+
+        // A values bank behind the non-testable Part is no part of its practice range.
+        ContentTables withValues = tablesOf(3);
+        withValues.PartStart5 = std::int16_t(withValues.Questions.size() - 1);
+        for (int i = 0; i < 4; ++i)
+            withValues.Questions.insert(withValues.Questions.size() - 1, QuestionRecord{});
+        QCOMPARE(practiceLastIndex(withValues, 0), 8);
+        QCOMPARE(practiceLastIndex(withValues, 1), 11);
+        QCOMPARE(largestJumpNumber(withValues, 1), 12);
     }
 
     void tallyCountsAnsweredEntriesPerPart()

@@ -107,6 +107,51 @@ private Q_SLOTS:
         QVERIFY(fresh.isListening());
     }
 
+    void whatNamesNoLiveCopyIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("empty lock file") << "empty";
+        QTest::newRow("foreign lock file") << "foreign";
+        QTest::newRow("folder in the lock's place") << "lock folder";
+        QTest::newRow("folder in the socket's place") << "socket folder";
+    }
+
+    void whatNamesNoLiveCopyIsTakenOver()
+    {
+        QFETCH(QString, what);
+        MeetingPlace place;
+        QVERIFY(SingleInstance::preparePrivateFolder(place.folder));
+        const QString lock = place.folder + QStringLiteral("/tarvelo2.lock");
+        const QString socket = place.folder + QStringLiteral("/tarvelo2.socket");
+        if (what == QLatin1String("empty") || what == QLatin1String("foreign")) {
+            QFile file(lock);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (what == QLatin1String("foreign"))
+                file.write("not a lock of ours\n");
+        } else if (what == QLatin1String("lock folder")) {
+            QVERIFY(QDir().mkpath(lock + QStringLiteral("/inside")));
+        } else {
+            QVERIFY(QDir().mkpath(socket + QStringLiteral("/inside")));
+        }
+
+        // The first copy takes the place over and listens ...
+        SingleInstance first(place.folder);
+        QCOMPARE(first.claim(300), SingleInstance::Claim::RunHere);
+        QVERIFY(first.isListening());
+
+        // ... so the one-copy check works again for the next.
+        QSignalSpy asked(&first, &SingleInstance::comeForwardRequested);
+        std::atomic<SingleInstance::Claim> claim{SingleInstance::Claim::RunHere};
+        std::unique_ptr<QThread> later(QThread::create([&] {
+            SingleInstance copy(place.folder);
+            claim = copy.claim(20000);
+        }));
+        later->start();
+        QTRY_COMPARE_WITH_TIMEOUT(asked.count(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(later->isFinished(), 20000);
+        QCOMPARE(claim.load(), SingleInstance::Claim::OtherCameForward);
+    }
+
     void twoCopiesStartingAtOnceLeaveExactlyOneRunning()
     {
         MeetingPlace place;
