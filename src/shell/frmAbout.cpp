@@ -89,7 +89,7 @@ frmAbout::frmAbout(const AppContext& context, QWidget* parent)
     const int lineHeight = m_text1->fontMetrics().lineSpacing();
     m_text1->setFixedHeight(lineHeight * 3 + 2 * int(m_text1->document()->documentMargin()) + 8);
 
-    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setAccessibleName(QStringLiteral("OK"));
     m_cmdOK->setToolTip(QStringLiteral("Close this box"));

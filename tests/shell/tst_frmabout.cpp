@@ -59,7 +59,8 @@ private Q_SLOTS:
         QVERIFY(lines.at(1).contains(QLatin1Char('@')));
         QVERIFY(lines.at(2).startsWith(QStringLiteral("Phone: ")));
 
-        QCOMPARE(m_about->cmdOK()->text(), QStringLiteral("OK"));
+        QCOMPARE(m_about->cmdOK()->text(), QStringLiteral("&OK"));
+        QCOMPARE(m_about->cmdOK()->accessibleName(), QStringLiteral("OK"));
         QVERIFY(m_about->cmdOK()->isDefault());
         QCOMPARE(m_about->cmdSysInfo()->text(), QStringLiteral("&System Info..."));
         QCOMPARE(m_about->cmdSysInfo()->accessibleName(), QStringLiteral("System Info..."));
@@ -71,6 +72,7 @@ private Q_SLOTS:
         QTest::newRow("click") << 0;
         QTest::newRow("enter") << int(Qt::Key_Return);
         QTest::newRow("escape") << int(Qt::Key_Escape);
+        QTest::newRow("alt+o") << int(Qt::Key_O);
     }
 
     void okEnterAndEscapeCloseTheBox()
@@ -79,7 +81,9 @@ private Q_SLOTS:
         m_about->show();
         QVERIFY(QTest::qWaitForWindowActive(m_about));
         if (key == 0)
-            m_about->cmdOK()->click();
+            QTest::mouseClick(m_about->cmdOK(), Qt::LeftButton);
+        else if (key == Qt::Key_O)
+            QTest::keyClick(m_about, Qt::Key_O, Qt::AltModifier); // the access key
         else
             QTest::keyClick(m_about, Qt::Key(key));
         QTRY_VERIFY(!m_about->isVisible());
