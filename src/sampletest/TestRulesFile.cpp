@@ -131,10 +131,12 @@ private:
         }
         for (const Section& other : m_sections) {
             if (other.key.compare(key, Qt::CaseInsensitive) == 0) {
+                // Read the earlier line before appending: the append may move `other`.
+                const int earlierLine = other.line;
                 section.headingFault = true;
                 m_sections.append(section);
                 lineProblem(number,
-                        QStringLiteral("the rule set [%1] is already defined on line %2").arg(key).arg(other.line));
+                        QStringLiteral("the rule set [%1] is already defined on line %2").arg(key).arg(earlierLine));
                 return;
             }
         }
