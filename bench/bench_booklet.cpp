@@ -5,7 +5,7 @@
 //    same server (python3's http.server serving the sample booklet's folder).
 
 #include "booklet/BookletFile.h"
-#include "booklet/BookletHint.h"
+#include "booklet/BookletViewers.h"
 #include "booklet/BookletPage.h"
 #include "booklet/BookletTransfer.h"
 #include "booklet/frmPDF.h"

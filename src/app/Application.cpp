@@ -1,15 +1,15 @@
 #include "app/Application.h"
 
+#include "booklet/BookletViewers.h"
 #include "content/HomeFolder.h"
+#include "help/frmHelp.h"
 #include "practice/FrmExplain.h"
 #include "practice/FrmPracQuest.h"
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
 #include "sampletest/SampleTestFlow.h"
-#include "booklet/BookletHint.h"
-#include "shell/frmMain.h"
 #include "shell/frmAbout.h"
-#include "help/frmHelp.h"
+#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QDir>

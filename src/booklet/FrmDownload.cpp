@@ -1,6 +1,7 @@
 #include "booklet/FrmDownload.h"
 
 #include "booklet/BookletFile.h"
+#include "widgets/NamedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,16 +25,6 @@ const QString DiskFullError = QStringLiteral("Error.....Disk full!");
 const QString NoAnswerError = QStringLiteral("Error......No answer!");
 const QString WrongFileError = QStringLiteral("Error.....Not the booklet!");
 
-QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
-{
-    auto* result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    result->setToolTip(tip);
-    result->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    result->setAutoDefault(false);
-    return result;
-}
-
 } // namespace
 
 FrmDownload::FrmDownload(const AppContext& context, QWidget* parent)
@@ -51,10 +42,12 @@ FrmDownload::FrmDownload(const AppContext& context, QWidget* parent)
     m_progressBar1->setAccessibleName(QStringLiteral("Download progress"));
     m_progressBar1->setMinimumWidth(380);
 
-    m_cmdAgain = button(QStringLiteral("cmdAgain"), QStringLiteral("&Again"), QStringLiteral("Re-try downloading."), this);
-    m_cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"),
-                         QStringLiteral("Cancel internet download."), this);
-    m_cmdExit = button(QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit internet download."), this);
+    m_cmdAgain = widgets::makeButton(this, QStringLiteral("cmdAgain"), QStringLiteral("&Again"),
+                                     QStringLiteral("Re-try downloading."));
+    m_cmdCancel = widgets::makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"),
+                                      QStringLiteral("Cancel internet download."));
+    m_cmdExit = widgets::makeButton(this, QStringLiteral("CmdExit"), QStringLiteral("E&xit"),
+                                    QStringLiteral("Exit internet download."));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "booklet/BookletOpenCheck.h"
 #include "booklet/BookletPage.h"
+#include "widgets/NamedButton.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -29,15 +30,6 @@ constexpr double ZoomStep = 1.25;
 // 12 point type), so a hint shows the page's width instead of the whole page.
 constexpr double ReadableScale = 1.0;
 
-QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
-{
-    auto* result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    result->setToolTip(tip);
-    result->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return result;
-}
-
 } // namespace
 
 frmPDF::frmPDF(const AppContext& context, QWidget* parent)
@@ -58,21 +50,21 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->installEventFilter(this);
 
-    m_cmdPrevious = button(QStringLiteral("cmdPrevious"), QStringLiteral("&Previous page"),
-                           QStringLiteral("Show the page before (Page Up)."), this);
-    m_cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("&Next page"),
-                       QStringLiteral("Show the page after (Page Down)."), this);
-    m_cmdZoomOut = button(QStringLiteral("cmdZoomOut"), QStringLiteral("Zoom &out"),
-                          QStringLiteral("Make the page smaller (Ctrl+minus)."), this);
-    m_cmdZoomIn = button(QStringLiteral("cmdZoomIn"), QStringLiteral("Zoom &in"),
-                         QStringLiteral("Make the page bigger (Ctrl+plus)."), this);
-    m_cmdFitWidth = button(QStringLiteral("cmdFitWidth"), QStringLiteral("Fit &width"),
-                           QStringLiteral("Make the page as wide as the window."), this);
+    m_cmdPrevious = widgets::makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("&Previous page"),
+                                        QStringLiteral("Show the page before (Page Up)."));
+    m_cmdNext = widgets::makeButton(this, QStringLiteral("cmdNext"), QStringLiteral("&Next page"),
+                                    QStringLiteral("Show the page after (Page Down)."));
+    m_cmdZoomOut = widgets::makeButton(this, QStringLiteral("cmdZoomOut"), QStringLiteral("Zoom &out"),
+                                       QStringLiteral("Make the page smaller (Ctrl+minus)."));
+    m_cmdZoomIn = widgets::makeButton(this, QStringLiteral("cmdZoomIn"), QStringLiteral("Zoom &in"),
+                                      QStringLiteral("Make the page bigger (Ctrl+plus)."));
+    m_cmdFitWidth = widgets::makeButton(this, QStringLiteral("cmdFitWidth"), QStringLiteral("Fit &width"),
+                                        QStringLiteral("Make the page as wide as the window."));
     m_lblPage = new QLabel(this);
     m_lblPage->setObjectName(QStringLiteral("lblPage"));
     m_lblPage->setAlignment(Qt::AlignCenter);
-    m_command1 = button(QStringLiteral("Command1"), QStringLiteral("&Return"),
-                        QStringLiteral("Close the booklet and return."), this);
+    m_command1 = widgets::makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Return"),
+                                     QStringLiteral("Close the booklet and return."));
     m_command1->setDefault(true);
 
     // The buttons and the page count sit on a light strip of their own, so text and focus

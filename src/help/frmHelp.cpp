@@ -1,6 +1,8 @@
 #include "help/frmHelp.h"
 
 #include "help/HelpBrowser.h"
+#include "widgets/CentreOnScreen.h"
+#include "widgets/NamedButton.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,17 +25,6 @@ namespace {
 constexpr int PageRole = Qt::UserRole;
 constexpr int FragmentRole = Qt::UserRole + 1;
 
-QPushButton* makeButton(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setAccessibleDescription(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 frmHelp::frmHelp(const AppContext& context, QWidget* parent)
@@ -42,14 +33,14 @@ frmHelp::frmHelp(const AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("TarVELO(TM) - Help"));
 
-    m_back = makeButton(QStringLiteral("cmdBack"), QStringLiteral("< &Back"),
-                        QStringLiteral("Back to the page you read before (Alt+Left)"), this);
-    m_forward = makeButton(QStringLiteral("cmdForward"), QStringLiteral("&Forward >"),
-                           QStringLiteral("Forward to the next page again (Alt+Right)"), this);
-    m_home = makeButton(QStringLiteral("cmdHome"), QStringLiteral("&Welcome Page"),
-                        QStringLiteral("Go to the help's first page"), this);
-    m_close = makeButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"),
-                         QStringLiteral("Close the help window (Esc)"), this);
+    m_back = widgets::makeButton(this, QStringLiteral("cmdBack"), QStringLiteral("< &Back"),
+                                 QStringLiteral("Back to the page you read before (Alt+Left)"));
+    m_forward = widgets::makeButton(this, QStringLiteral("cmdForward"), QStringLiteral("&Forward >"),
+                                    QStringLiteral("Forward to the next page again (Alt+Right)"));
+    m_home = widgets::makeButton(this, QStringLiteral("cmdHome"), QStringLiteral("&Welcome Page"),
+                                 QStringLiteral("Go to the help's first page"));
+    m_close = widgets::makeButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"),
+                                  QStringLiteral("Close the help window (Esc)"));
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
@@ -68,8 +59,8 @@ frmHelp::frmHelp(const AppContext& context, QWidget* parent)
     m_searchText->setPlaceholderText(QStringLiteral("Words to find"));
     m_searchText->setToolTip(QStringLiteral("Type words to find in the help pages (Ctrl+F)"));
     m_searchText->setClearButtonEnabled(true);
-    m_searchButton = makeButton(QStringLiteral("cmdSearch"), QStringLiteral("Fi&nd"),
-                                QStringLiteral("Find the pages that contain all these words"), searchPane);
+    m_searchButton = widgets::makeButton(searchPane, QStringLiteral("cmdSearch"), QStringLiteral("Fi&nd"),
+                                         QStringLiteral("Find the pages that contain all these words"));
     m_resultCount = new QLabel(searchPane);
     m_resultCount->setObjectName(QStringLiteral("lblResults"));
     m_resultCount->setWordWrap(true);
@@ -211,9 +202,8 @@ bool frmHelp::openFile(const QString& path)
     m_tabs->setCurrentIndex(0);
     openPage(m_file->startPage());
 
-    const QSize screen = m_context.services.screen->screenSize();
     if (!isVisible())
-        move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
+        widgets::centreOnScreen(*this, m_context.services.screen.get());
     show();
     raise();
     activateWindow();

@@ -1,6 +1,7 @@
 #include "practice/FrmExplain.h"
 
 #include "practice/ScrollingText.h"
+#include "widgets/NamedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,16 +20,11 @@ FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(par
     m_label1 = m_explanationArea->label();
     m_label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_command1 = new QPushButton(QStringLiteral("H&ints"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setToolTip(QStringLiteral("Connected to relevant sections in the official study booklet"));
-    m_command1->setAccessibleName(QStringLiteral("Hints"));
-    m_command1->setAccessibleDescription(m_command1->toolTip());
-    m_cmdExit = new QPushButton(QStringLiteral("&Return"), this);
-    m_cmdExit->setObjectName(QStringLiteral("CmdExit"));
-    m_cmdExit->setToolTip(QStringLiteral("Return to practice question"));
-    m_cmdExit->setAccessibleName(QStringLiteral("Return"));
-    m_cmdExit->setAccessibleDescription(m_cmdExit->toolTip());
+    m_command1 = widgets::makeButton(this, QStringLiteral("Command1"), QStringLiteral("H&ints"),
+                                     QStringLiteral("Connected to relevant sections in the official study booklet"),
+                                     widgets::AutoDefault::On);
+    m_cmdExit = widgets::makeButton(this, QStringLiteral("CmdExit"), QStringLiteral("&Return"),
+                                    QStringLiteral("Return to practice question"), widgets::AutoDefault::On);
     m_cmdExit->setDefault(true);
 
     auto* buttons = new QHBoxLayout;

@@ -1,7 +1,7 @@
 #include "practice/FrmPracQuest.h"
 
-#include "core/ErrorTrap.h"
 #include "content/HomeFolder.h"
+#include "core/ErrorTrap.h"
 #include "core/PlayWave.h"
 #include "layout/Form_ControlPos.h"
 #include "practice/AnswerOption.h"
@@ -14,6 +14,8 @@
 #include "practice/frmAns.h"
 #include "practice/frmGoto.h"
 #include "session/WindowAccessibility.h"
+#include "widgets/CentreOnScreen.h"
+#include "widgets/NamedButton.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -47,11 +49,6 @@ namespace {
 constexpr int BaseWidth = 800;
 constexpr int BaseHeight = 540;
 
-QString withoutAccessKey(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
-
 // Texts from the question banks are shown as written: an "&" is a character, not an
 // access key.
 QString asButtonText(QString text)
@@ -80,17 +77,6 @@ FrmPracQuest::FrmPracQuest(const AppContext& context, QWidget* parent)
 
 FrmPracQuest::~FrmPracQuest() = default;
 
-QPushButton* FrmPracQuest::addButton(const QString& name, const QString& caption, const QString& tooltip)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(withoutAccessKey(caption));
-    button->setAccessibleDescription(tooltip);
-    button->setAutoDefault(false);
-    return button;
-}
-
 void FrmPracQuest::buildControls()
 {
     auto band = [this](const QString& name, QRect geometry) {
@@ -116,14 +102,16 @@ void FrmPracQuest::buildControls()
     m_lblSubHeader->setAlignment(Qt::AlignCenter);
     m_lblSubHeader->setGeometry(100, 58, 600, 24);
 
-    m_cmdTopic1 = addButton(QStringLiteral("CmdTopic1"), QStringLiteral("A&ustralia and its people"),
-                            QStringLiteral("Testable section 1"));
-    m_cmdTopic2 = addButton(QStringLiteral("CmdTopic2"), QStringLiteral("Australia's &democratic beliefs"),
+    m_cmdTopic1 = widgets::makeButton(this, QStringLiteral("CmdTopic1"), QStringLiteral("A&ustralia and its people"),
+                                      QStringLiteral("Testable section 1"));
+    m_cmdTopic2 =
+        widgets::makeButton(this, QStringLiteral("CmdTopic2"), QStringLiteral("Australia's &democratic beliefs"),
                             QStringLiteral("Testable section 2"));
-    m_cmdTopic3 = addButton(QStringLiteral("CmdTopic3"), QStringLiteral("&Government and the laws in Australia"),
+    m_cmdTopic3 =
+        widgets::makeButton(this, QStringLiteral("CmdTopic3"), QStringLiteral("&Government and the laws in Australia"),
                             QStringLiteral("Testable section 3"));
-    m_cmdNonTest = addButton(QStringLiteral("CmdNonTest"), QStringLiteral("N&on-testable Sections"),
-                             QStringLiteral("Non-testable section - about Australia geography and history"));
+    m_cmdNonTest = widgets::makeButton(this, QStringLiteral("CmdNonTest"), QStringLiteral("N&on-testable Sections"),
+                                       QStringLiteral("Non-testable section - about Australia geography and history"));
     m_cmdTopic1->setGeometry(14, 98, 258, 40);
     m_cmdTopic2->setGeometry(14, 146, 258, 40);
     m_cmdTopic3->setGeometry(14, 194, 258, 40);
@@ -177,19 +165,21 @@ void FrmPracQuest::buildControls()
         m_cmdSnd[std::size_t(i)] = button;
     }
 
-    m_cmdPrev = addButton(QStringLiteral("CmdPrev"), QStringLiteral("< &Prev"),
-                          QStringLiteral("Previous question and multiple choice answers"));
-    m_cmdReturn = addButton(QStringLiteral("CmdReturn"), QStringLiteral("&Return Menu"),
-                            QStringLiteral("Return to main menu display"));
-    m_cmdHints = addButton(QStringLiteral("CmdHints"), QStringLiteral("H&ints"),
-                           QStringLiteral("Open and jump to the relevant highlighted sections in the official booklet"));
-    m_cmdCheckAns = addButton(QStringLiteral("CmdCheckAns"), QStringLiteral("&Answer"),
-                              QStringLiteral("Check wether selected answer is correct"));
-    m_cmdResult = addButton(QStringLiteral("CmdResult"), QStringLiteral("Re&sult"),
-                            QStringLiteral("Jump to the last question and display result when confirmed"));
-    m_cmdExit = addButton(QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit Program"));
-    m_cmdNext = addButton(QStringLiteral("CmdNext"), QStringLiteral("&Next >"),
-                          QStringLiteral("Next question and multiple choice answers"));
+    m_cmdPrev = widgets::makeButton(this, QStringLiteral("CmdPrev"), QStringLiteral("< &Prev"),
+                                    QStringLiteral("Previous question and multiple choice answers"));
+    m_cmdReturn = widgets::makeButton(this, QStringLiteral("CmdReturn"), QStringLiteral("&Return Menu"),
+                                      QStringLiteral("Return to main menu display"));
+    m_cmdHints = widgets::makeButton(
+        this, QStringLiteral("CmdHints"), QStringLiteral("H&ints"),
+        QStringLiteral("Open and jump to the relevant highlighted sections in the official booklet"));
+    m_cmdCheckAns = widgets::makeButton(this, QStringLiteral("CmdCheckAns"), QStringLiteral("&Answer"),
+                                        QStringLiteral("Check wether selected answer is correct"));
+    m_cmdResult = widgets::makeButton(this, QStringLiteral("CmdResult"), QStringLiteral("Re&sult"),
+                                      QStringLiteral("Jump to the last question and display result when confirmed"));
+    m_cmdExit =
+        widgets::makeButton(this, QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit Program"));
+    m_cmdNext = widgets::makeButton(this, QStringLiteral("CmdNext"), QStringLiteral("&Next >"),
+                                    QStringLiteral("Next question and multiple choice answers"));
     m_cmdPrev->setGeometry(16, 482, 100, 38);
     m_cmdReturn->setGeometry(124, 482, 124, 38);
     m_cmdHints->setGeometry(272, 482, 80, 38);
@@ -298,7 +288,7 @@ void FrmPracQuest::applySizeRule()
     for (QFrame* shape : {m_shape1, m_shape2, m_shape3})
         shape->resize(screen.width(), shape->height());
     if (!isVisible())
-        move(std::max(0, (screen.width() - wanted.width()) / 2), std::max(0, (screen.height() - wanted.height()) / 2));
+        move(widgets::centredPosition(wanted, screen));
 }
 
 void FrmPracQuest::resizeEvent(QResizeEvent* event)

@@ -83,7 +83,6 @@ private:
     template <typename Show>
     void runModal(Show&& show);
     MsgAnswer askModal(const MessageBoxRequest& request);
-    QPushButton* addButton(const QString& name, const QString& caption, const QString& tooltip);
 
     AppContext m_context;
     int m_curIndex = 0;

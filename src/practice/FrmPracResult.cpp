@@ -3,6 +3,7 @@
 #include "core/ErrorTrap.h"
 #include "practice/FrmPracQuest.h"
 #include "practice/PracticeAnswers.h"
+#include "widgets/NamedButton.h"
 
 #include <QDir>
 #include <QFrame>
@@ -78,21 +79,13 @@ FrmPracResult::FrmPracResult(const AppContext& context, FrmPracQuest& practice)
     m_lblsave->setWordWrap(true);
     m_lblsave->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* command1 = new QPushButton(QStringLiteral("&Repeat"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    command1->setToolTip(
+    auto* command1 = widgets::makeButton(
+        this, QStringLiteral("Command1"), QStringLiteral("&Repeat"),
         QStringLiteral("Go back to practice questions and repeat the whole excerise from question 1"));
-    auto* command2 = new QPushButton(QStringLiteral("&Main Menu"), this);
-    command2->setObjectName(QStringLiteral("Command2"));
-    command2->setToolTip(QStringLiteral("Go back to the main menu display"));
-    auto* command3 = new QPushButton(QStringLiteral("E&xit"), this);
-    command3->setObjectName(QStringLiteral("Command3"));
-    command3->setToolTip(QStringLiteral("Exit program"));
-    for (QPushButton* button : {command1, command2, command3}) {
-        button->setAccessibleName(button->text().remove(QLatin1Char('&')));
-        button->setAccessibleDescription(button->toolTip());
-        button->setAutoDefault(false);
-    }
+    auto* command2 = widgets::makeButton(this, QStringLiteral("Command2"), QStringLiteral("&Main Menu"),
+                                         QStringLiteral("Go back to the main menu display"));
+    auto* command3 =
+        widgets::makeButton(this, QStringLiteral("Command3"), QStringLiteral("E&xit"), QStringLiteral("Exit program"));
     command1->setDefault(true);
 
     auto* buttons = new QHBoxLayout;

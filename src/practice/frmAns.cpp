@@ -4,6 +4,7 @@
 #include "core/ErrorTrap.h"
 #include "core/PlayWave.h"
 #include "core/ReadWrite.h"
+#include "widgets/NamedButton.h"
 
 #include <QDir>
 #include <QEvent>
@@ -29,16 +30,11 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
     m_label1->setWordWrap(true);
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_command1 = new QPushButton(QStringLiteral("&Explain"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setToolTip(QStringLiteral("Click here to give a brief explanation of this answer"));
-    m_command1->setAccessibleName(QStringLiteral("Explain"));
-    m_command1->setAccessibleDescription(m_command1->toolTip());
-    m_cmdBack = new QPushButton(QStringLiteral("&Back"), this);
-    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    m_cmdBack->setToolTip(QStringLiteral("Return to Practice Question"));
-    m_cmdBack->setAccessibleName(QStringLiteral("Back"));
-    m_cmdBack->setAccessibleDescription(m_cmdBack->toolTip());
+    m_command1 = widgets::makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Explain"),
+                                     QStringLiteral("Click here to give a brief explanation of this answer"),
+                                     widgets::AutoDefault::On);
+    m_cmdBack = widgets::makeButton(this, QStringLiteral("cmdBack"), QStringLiteral("&Back"),
+                                    QStringLiteral("Return to Practice Question"), widgets::AutoDefault::On);
     m_cmdBack->setDefault(true);
 
     auto* top = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "practice/FrmPracQuest.h"
 #include "practice/JumpNumber.h"
+#include "widgets/NamedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,13 +25,9 @@ frmGoto::frmGoto(const AppContext& context, FrmPracQuest& practice)
     m_text1->setText(QString::number(m_practice.Get_index() + 1));
     m_text1->selectAll();
     label1->setBuddy(m_text1);
-    m_command1 = new QPushButton(QStringLiteral("&Return"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setAccessibleName(QStringLiteral("Return"));
-    m_command1->setToolTip(QStringLiteral("Jump to the question with this number"));
-    m_command1->setAccessibleDescription(m_command1->toolTip());
+    m_command1 = widgets::makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Return"),
+                                     QStringLiteral("Jump to the question with this number"));
     m_text1->setToolTip(QStringLiteral("Type the number of the question to jump to"));
-    m_command1->setAutoDefault(false);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(10);

@@ -3,8 +3,8 @@
 #include "core/ResultFileWriter.h"
 #include "sampletest/ResultRowLabel.h"
 #include "sampletest/SampleTestControls.h"
-#include "sampletest/SampleTestFlow.h"
 #include "sampletest/frmPrintResult.h"
+#include "widgets/NamedButton.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -25,8 +25,7 @@ const char* const HighlightProperty = "highlighted";
 
 } // namespace
 
-FrmResult::FrmResult(const AppContext& context, SampleTestFlow& flow, QWidget* parent)
-    : QWidget(parent), m_context(context), m_flow(flow)
+FrmResult::FrmResult(const AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("FrmResult"));
     setWindowTitle(QStringLiteral("TarVELO (TM) - Sample Test Result"));
@@ -86,11 +85,13 @@ FrmResult::FrmResult(const AppContext& context, SampleTestFlow& flow, QWidget* p
     m_lblsave->setWordWrap(true);
     m_lblsave->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_repeat = makeButton(this, QStringLiteral("Repeat"), QStringLiteral("&Repeat Sample Test"),
-                          QStringLiteral("Repeat with new randomly selected questions from question 1"));
-    m_command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Main Menu"),
-                            QStringLiteral("Go back to the main menu display"));
-    m_exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit Program"), QStringLiteral("Exit program"));
+    m_repeat = widgets::makeButton(this, QStringLiteral("Repeat"), QStringLiteral("&Repeat Sample Test"),
+                                   QStringLiteral("Repeat with new randomly selected questions from question 1"),
+                                   widgets::AutoDefault::On);
+    m_command1 = widgets::makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Main Menu"),
+                                     QStringLiteral("Go back to the main menu display"), widgets::AutoDefault::On);
+    m_exit = widgets::makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit Program"),
+                                 QStringLiteral("Exit program"), widgets::AutoDefault::On);
     connect(m_repeat, &QPushButton::clicked, this, &FrmResult::Repeat_Click);
     connect(m_command1, &QPushButton::clicked, this, &FrmResult::Command1_Click);
     connect(m_exit, &QPushButton::clicked, this, &FrmResult::Exit_Click);
@@ -227,7 +228,7 @@ void FrmResult::mouseMoveEvent(QMouseEvent* event)
 void FrmResult::Command1_Click()
 {
     m_leaving = true;
-    m_flow.backToMenu();
+    Q_EMIT backToMenuRequested();
 }
 
 void FrmResult::Exit_Click()
@@ -242,7 +243,7 @@ void FrmResult::Exit_Click()
 void FrmResult::Repeat_Click()
 {
     m_leaving = true;
-    m_flow.repeat();
+    Q_EMIT repeatRequested();
 }
 
 void FrmResult::closeEvent(QCloseEvent* event)
@@ -251,6 +252,6 @@ void FrmResult::closeEvent(QCloseEvent* event)
     event->accept();
     if (!m_leaving) {
         m_leaving = true;
-        m_flow.repeat();
+        Q_EMIT repeatRequested();
     }
 }

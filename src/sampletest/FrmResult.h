@@ -10,7 +10,6 @@
 
 class QLabel;
 class QPushButton;
-class SampleTestFlow;
 
 /// Marks a finished sample test question by question, gives the verdict, writes the
 /// result file, and offers a new test, the menu or the end of the program. A click on
@@ -18,7 +17,7 @@ class SampleTestFlow;
 class FrmResult : public QWidget {
     Q_OBJECT
 public:
-    FrmResult(const AppContext& context, SampleTestFlow& flow, QWidget* parent = nullptr);
+    explicit FrmResult(const AppContext& context, QWidget* parent = nullptr);
 
     /// Marks the test, fills the rows and writes the result file.
     void load();
@@ -46,6 +45,12 @@ public:
     /// Opens the review of row `index` modally; returns when it has closed.
     void Label1_Click(int index);
 
+Q_SIGNALS:
+    /// Repeat or the close box: the learner wants a new test.
+    void repeatRequested();
+    /// Main Menu: the learner is done with the sample test.
+    void backToMenuRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -59,7 +64,6 @@ private:
     void Repeat_Click();
 
     AppContext m_context;
-    SampleTestFlow& m_flow;
     int m_hoverIndex = 0;
     bool m_leaving = false;
     QString m_path;

@@ -3,9 +3,9 @@
 #include "content/HomeFolder.h"
 #include "core/PlayWave.h"
 #include "sampletest/SampleTestControls.h"
-#include "sampletest/SampleTestFlow.h"
 #include "sampletest/TestDraw.h"
 #include "sampletest/TestResult.h"
+#include "widgets/NamedButton.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -23,8 +23,7 @@
 
 using namespace SampleTestControls;
 
-FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QWidget* parent)
-    : QWidget(parent), m_context(context), m_flow(flow)
+FrmSampletest::FrmSampletest(const AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("FrmSampletest"));
     setWindowTitle(QStringLiteral("TarVELO (TM) - Sample Test"));
@@ -97,8 +96,10 @@ FrmSampletest::FrmSampletest(const AppContext& context, SampleTestFlow& flow, QW
             Option1_Click(id);
     });
 
-    m_cmdPrev = makeButton(shape3, QStringLiteral("CmdPrev"), QStringLiteral("< &Prev"));
-    m_cmdNext = makeButton(shape3, QStringLiteral("CmdNext"), QStringLiteral("&Next >"));
+    m_cmdPrev = widgets::makeButton(shape3, QStringLiteral("CmdPrev"), QStringLiteral("< &Prev"), QString(),
+                                    widgets::AutoDefault::On);
+    m_cmdNext = widgets::makeButton(shape3, QStringLiteral("CmdNext"), QStringLiteral("&Next >"), QString(),
+                                    widgets::AutoDefault::On);
     connect(m_cmdPrev, &QPushButton::clicked, this, &FrmSampletest::CmdPrev_Click);
     connect(m_cmdNext, &QPushButton::clicked, this, &FrmSampletest::CmdNext_Click);
 
@@ -339,7 +340,7 @@ void FrmSampletest::Timer1_Timer()
         m_context.services.messageBoxes->tell(
             joinLines({QStringLiteral("Your time is up! "), QStringLiteral("You have not completed the test!")}),
             QStringLiteral("Warning - Times Up"), MsgIcon::Exclamation);
-        m_flow.finishTest();
+        Q_EMIT testEnded();
     }
 }
 
@@ -376,7 +377,7 @@ void FrmSampletest::endTest()
     m_ended = true;
     if (m_timer1)
         m_timer1->stop();
-    m_flow.finishTest();
+    Q_EMIT testEnded();
 }
 
 void FrmSampletest::readAloud(int button)

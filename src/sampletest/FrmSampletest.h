@@ -15,7 +15,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class ProgressBox;
-class SampleTestFlow;
 class Ticker;
 
 /// The timed sample test: 20 drawn questions, one at a time, a 45-minute clock, a
@@ -28,7 +27,7 @@ public:
     static inline const QColor CurrentColour{255, 255, 0};
     static inline const QColor PassedColour{0, 0, 64};
 
-    FrmSampletest(const AppContext& context, SampleTestFlow& flow, QWidget* parent = nullptr);
+    explicit FrmSampletest(const AppContext& context, QWidget* parent = nullptr);
     ~FrmSampletest() override;
 
     /// Draws the test, puts the first question up and starts the clock. False when no
@@ -57,6 +56,8 @@ Q_SIGNALS:
     /// A choice was stored for the question at `testIndex`: once for every change of
     /// the selected option, however it was made.
     void choiceRecorded(int testIndex, int option);
+    /// The test is over, by Finish or by the clock; sent once.
+    void testEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,7 +84,6 @@ private:
     void showOptionText(int index, const QString& text);
 
     AppContext m_context;
-    SampleTestFlow& m_flow;
     TestClock m_clock;
     std::unique_ptr<Ticker> m_timer1;
     int m_curIndex = 0;

@@ -8,24 +8,6 @@
 
 namespace SampleTestControls {
 
-QString withoutAccessKey(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& toolTip)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(withoutAccessKey(caption));
-    if (!toolTip.isEmpty()) {
-        button->setToolTip(toolTip);
-        button->setAccessibleDescription(toolTip);
-    }
-    button->setAutoDefault(true);
-    return button;
-}
-
 namespace {
 
 QAccessibleInterface* sampleTestAccessible(const QString& className, QObject* object)

@@ -8,13 +8,6 @@
 /// Small pieces the sample test windows share.
 namespace SampleTestControls {
 
-/// The caption as a screen reader says it: without the "&" of the access key.
-QString withoutAccessKey(QString caption);
-
-/// A push button with its object name, tool tip and accessible name set.
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QString& toolTip = QString());
-
 /// Gives a widget its object name and, when it has a tool tip, that tip.
 template <typename Widget>
 Widget* named(Widget* widget, const QString& name, const QString& toolTip = QString())

@@ -1,20 +1,16 @@
 #include "sampletest/SampleTestFlow.h"
 
-#include <algorithm>
-
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
 #include "sampletest/TestDraw.h"
+#include "widgets/CentreOnScreen.h"
 
 namespace {
 
 // Mode windows open in the middle of the screen, as the menu does.
 void showCentred(QWidget* window, const Services& services)
 {
-    const QSize screen = services.screen ? services.screen->screenSize() : QSize();
-    if (screen.isValid())
-        window->move(std::max(0, (screen.width() - window->width()) / 2),
-                     std::max(0, (screen.height() - window->height()) / 2));
+    widgets::centreOnScreen(*window, services.screen.get());
     window->show();
     window->raise();
     window->activateWindow();
@@ -55,7 +51,8 @@ bool SampleTestFlow::start()
         return false;
     }
     m_starting = true;
-    auto* test = new FrmSampletest(m_context, *this);
+    auto* test = new FrmSampletest(m_context);
+    QObject::connect(test, &FrmSampletest::testEnded, test, [this] { finishTest(); });
     const bool drawn = test->load();
     m_starting = false;
     if (!drawn) {
@@ -85,7 +82,9 @@ void SampleTestFlow::finishTest()
     FrmSampletest* test = m_test;
     m_test = nullptr;
     QObject::disconnect(m_testGone);
-    auto* result = new FrmResult(m_context, *this);
+    auto* result = new FrmResult(m_context);
+    QObject::connect(result, &FrmResult::repeatRequested, result, [this] { repeat(); });
+    QObject::connect(result, &FrmResult::backToMenuRequested, result, [this] { backToMenu(); });
     if (m_result)
         discard(m_result);
     m_result = result;

@@ -2,6 +2,7 @@
 
 #include "sampletest/SampleTestControls.h"
 #include "sampletest/TestResult.h"
+#include "widgets/NamedButton.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -74,10 +75,14 @@ frmPrintResult::frmPrintResult(const AppContext& context, QWidget* parent) : QDi
     m_lblNoAnswer->setWordWrap(true);
     answers->addWidget(m_lblNoAnswer, 3, 0, 1, 5);
 
-    m_command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("<- &Prev"));
-    m_command3 = makeButton(this, QStringLiteral("Command3"), QStringLiteral("&Next  ->"));
-    m_command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Explain Please!"));
-    m_cmdExit = makeButton(this, QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit Program"));
+    m_command2 = widgets::makeButton(this, QStringLiteral("Command2"), QStringLiteral("<- &Prev"), QString(),
+                                     widgets::AutoDefault::On);
+    m_command3 = widgets::makeButton(this, QStringLiteral("Command3"), QStringLiteral("&Next  ->"), QString(),
+                                     widgets::AutoDefault::On);
+    m_command1 = widgets::makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Explain Please!"), QString(),
+                                     widgets::AutoDefault::On);
+    m_cmdExit = widgets::makeButton(this, QStringLiteral("CmdExit"), QStringLiteral("E&xit"),
+                                    QStringLiteral("Exit Program"), widgets::AutoDefault::On);
     connect(m_command2, &QPushButton::clicked, this, [this] { step(-1); });
     connect(m_command3, &QPushButton::clicked, this, [this] { step(1); });
     connect(m_command1, &QPushButton::clicked, this, &frmPrintResult::Command1_Click);

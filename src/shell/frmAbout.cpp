@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "shell/SystemInfoLookup.h"
+#include "widgets/NamedButton.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -89,16 +90,11 @@ frmAbout::frmAbout(const AppContext& context, QWidget* parent)
     const int lineHeight = m_text1->fontMetrics().lineSpacing();
     m_text1->setFixedHeight(lineHeight * 3 + 2 * int(m_text1->document()->documentMargin()) + 8);
 
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setAccessibleName(QStringLiteral("OK"));
-    m_cmdOK->setToolTip(QStringLiteral("Close this box"));
+    m_cmdOK = widgets::makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Close this box"),
+                                  widgets::AutoDefault::On);
     m_cmdOK->setDefault(true);
-    m_cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-    m_cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    m_cmdSysInfo->setAccessibleName(QStringLiteral("System Info..."));
-    m_cmdSysInfo->setToolTip(QStringLiteral("Show information about this computer"));
-    m_cmdSysInfo->setAutoDefault(false);
+    m_cmdSysInfo = widgets::makeButton(this, QStringLiteral("cmdSysInfo"), QStringLiteral("&System Info..."),
+                                       QStringLiteral("Show information about this computer"));
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);

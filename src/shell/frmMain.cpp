@@ -3,6 +3,8 @@
 #include "core/AppInfo.h"
 #include "core/ErrorTrap.h"
 #include "session/WindowAccessibility.h"
+#include "widgets/CentreOnScreen.h"
+#include "widgets/NamedButton.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -12,11 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString withoutAccessKey(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
 
 QFrame* decoration(const QString& name, QFrame::Shape shape, QWidget* parent)
 {
@@ -63,17 +60,24 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     buttons->setContentsMargins(28, 22, 28, 22);
     buttons->setSpacing(10);
 
-    m_cmdPractice = addMenuButton(QStringLiteral("CmdPractice"), QStringLiteral("&Practice Questions (Testable)"),
-                                  QStringLiteral("Testable Practice Questions - ALT+P"));
-    m_cmdNonPrac = addMenuButton(QStringLiteral("CmdNonPrac"), QStringLiteral("Practices Question (&Non-testable)"),
-                                 QStringLiteral("Non testable questions - Alt+N"));
-    m_cmdSample = addMenuButton(QStringLiteral("CmdSample"), QStringLiteral("&Sample  Test"),
-                                QStringLiteral("Simulated SAMPLE test - 20 random questions - ALT+S"));
-    m_cmdHelp = addMenuButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), QStringLiteral("Help Display (ALT+H)"));
-    m_cmdAbout = addMenuButton(QStringLiteral("CmdAbout"), QStringLiteral("&About"),
-                               QStringLiteral("About this program - Please check ") + AppInfo::MakerWebAddress);
-    m_cmdExit = addMenuButton(QStringLiteral("CmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit program - ALT+X"));
-    m_command2 = addMenuButton(QStringLiteral("Command2"), QStringLiteral("Test PDF"), QString());
+    m_cmdPractice =
+        widgets::makeButton(this, QStringLiteral("CmdPractice"), QStringLiteral("&Practice Questions (Testable)"),
+                            QStringLiteral("Testable Practice Questions - ALT+P"), widgets::AutoDefault::On);
+    m_cmdNonPrac =
+        widgets::makeButton(this, QStringLiteral("CmdNonPrac"), QStringLiteral("Practices Question (&Non-testable)"),
+                            QStringLiteral("Non testable questions - Alt+N"), widgets::AutoDefault::On);
+    m_cmdSample = widgets::makeButton(this, QStringLiteral("CmdSample"), QStringLiteral("&Sample  Test"),
+                                      QStringLiteral("Simulated SAMPLE test - 20 random questions - ALT+S"),
+                                      widgets::AutoDefault::On);
+    m_cmdHelp = widgets::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"),
+                                    QStringLiteral("Help Display (ALT+H)"), widgets::AutoDefault::On);
+    m_cmdAbout = widgets::makeButton(this, QStringLiteral("CmdAbout"), QStringLiteral("&About"),
+                                     QStringLiteral("About this program - Please check ") + AppInfo::MakerWebAddress,
+                                     widgets::AutoDefault::On);
+    m_cmdExit = widgets::makeButton(this, QStringLiteral("CmdExit"), QStringLiteral("E&xit"),
+                                    QStringLiteral("Exit program - ALT+X"), widgets::AutoDefault::On);
+    m_command2 = widgets::makeButton(this, QStringLiteral("Command2"), QStringLiteral("Test PDF"), QString(),
+                                     widgets::AutoDefault::On);
     m_command2->setToolTip(QString());
     m_command2->hide(); // a tester's shortcut to the booklet viewer, never shown to users
 
@@ -115,22 +119,10 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     setMinimumSize(520, 500);
 }
 
-QPushButton* frmMain::addMenuButton(const QString& name, const QString& caption, const QString& tooltip)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(withoutAccessKey(caption));
-    button->setAccessibleDescription(tooltip);
-    button->setAutoDefault(true);
-    return button;
-}
-
 void frmMain::load()
 {
     runTrapped(m_context.services, QStringLiteral("Main_load"), [this] {
-        const QSize screen = m_context.services.screen->screenSize();
-        move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
+        widgets::centreOnScreen(*this, m_context.services.screen.get());
         show();
         raise();
         activateWindow();

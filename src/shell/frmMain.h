@@ -37,7 +37,6 @@ private:
     void cmdHelp_Click();
     void CmdAbout_Click();
     void Command2_Click();
-    QPushButton* addMenuButton(const QString& name, const QString& caption, const QString& tooltip);
 
     AppContext m_context;
     QPushButton* m_cmdPractice = nullptr;

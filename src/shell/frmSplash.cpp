@@ -1,10 +1,11 @@
 #include "frmSplash.h"
 
-#include "core/AppInfo.h"
-#include "core/HandleError.h"
 #include "SplashPicture.h"
 #include "content/ContentLoader.h"
 #include "content/ContentTables.h"
+#include "core/AppInfo.h"
+#include "core/HandleError.h"
+#include "widgets/CentreOnScreen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -74,8 +75,7 @@ frmSplash::frmSplash(Services services, ContentTables& tables, const Settings& s
     m_lblProductName->setText(AppInfo::Title);
     m_tables.reset();
 
-    const QSize screen = m_services.screen->screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    widgets::centreOnScreen(*this, m_services.screen.get());
 }
 
 QVector<ContentFileOutcome> frmSplash::GetFile()

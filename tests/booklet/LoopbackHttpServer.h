@@ -111,6 +111,16 @@ public:
         }
     }
 
+    /// Slow-mode connections the client still holds open; once it is 0 no more bytes can reach it.
+    int openSlowConnections() const
+    {
+        int open = 0;
+        for (const QPointer<QTcpSocket>& socket : m_slow)
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                ++open;
+        return open;
+    }
+
 protected:
     void incomingConnection(qintptr handle) override
     {

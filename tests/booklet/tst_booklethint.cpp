@@ -4,6 +4,7 @@
 #include "booklet/BookletFile.h"
 #include "booklet/BookletHint.h"
 #include "booklet/BookletPage.h"
+#include "booklet/BookletViewers.h"
 #include "booklet/FrmDownload.h"
 #include "booklet/frmPDF.h"
 #include "shell/ProgramStyle.h"

@@ -147,7 +147,9 @@ void tst_BookletTransfer::outcomeOfEachServer()
                  (expected == Outcome::Completed || oldBooklet) ? QStringList{BookletFile::FileName} : QStringList{});
         for (const QHostAddress& peer : server.peers)
             QVERIFY(peer.isLoopback());
-        QTest::qWait(0); // let the aborted replies go
+        // Let the aborted replies go before the next row's server takes the port.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 }
 
@@ -178,7 +180,7 @@ void tst_BookletTransfer::stopDuringTransferKeepsNothing()
     QCOMPARE(readAll(target), old);
     // More data from the server changes nothing any more.
     server.sendMore();
-    QTest::qWait(50);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openSlowConnections(), 0, 30000);
     QCOMPARE(finished.size(), 1);
     // A second stop is harmless.
     transfer.stop();
@@ -238,7 +240,9 @@ void tst_BookletTransfer::targetThatCannotBeWrittenFailsAtOnce()
     QSignalSpy finished(&transfer, &BookletTransfer::finished);
     QVERIFY(!transfer.start(&manager, server.url(), target));
     QVERIFY(!transfer.isRunning());
-    QTest::qWait(20);
+    // A refused start reports nothing later either, not even through a queued signal.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(finished.isEmpty());
     QCOMPARE(server.requests, 0);
     if (situation == QLatin1String("folder")) {

@@ -201,7 +201,7 @@ void tst_FrmDownload::cancelThenAgainStartsAfresh()
     QVERIFY(!h.button("cmdAgain")->isHidden());
     QCOMPARE(folderEntries(h.home.path()), QStringList{});
     h.server.sendMore(); // late bytes of the stopped transfer change nothing
-    QTest::qWait(20);
+    QTRY_COMPARE_WITH_TIMEOUT(h.server.openSlowConnections(), 0, 30000);
     QCOMPARE(h.status(), QStringLiteral("Cancel!........."));
 
     h.server.mode = Mode::Normal;
@@ -262,7 +262,7 @@ void tst_FrmDownload::exitDuringTransferStopsAndWarns()
     QCOMPARE(box.request.icon, MsgIcon::Exclamation);
     QCOMPARE(folderEntries(h.home.path()), QStringList{});
     h.server.sendMore();
-    QTest::qWait(20);
+    QTRY_COMPARE_WITH_TIMEOUT(h.server.openSlowConnections(), 0, 30000);
     QCOMPARE(folderEntries(h.home.path()), QStringList{});
 }
 
