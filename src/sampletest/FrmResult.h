@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResultFileWriter.h"
 #include "sampletest/TestResult.h"
 #include "session/AppContext.h"
 
@@ -33,6 +34,8 @@ public:
     /// Whether a row label shows in the highlight colour.
     bool isRowHighlighted(int index) const;
 
+    /// The rule set's name; hidden under the rules of 2009.
+    QLabel* LblRules() const { return m_lblRules; }
     QLabel* LblSummary() const { return m_lblSummary; }
     QLabel* Lblscore() const { return m_lblscore; }
     QLabel* Lblsave() const { return m_lblsave; }
@@ -52,6 +55,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// Marks a test under a rule set the home adds: its own verdict and result file.
+    void loadUnderRules();
+    void showSaveOutcome(const FileSaveOutcome& saved);
     void Label1_MouseMove(int index);
     void setRowHighlighted(int index, bool highlighted);
     void Command1_Click();
@@ -64,6 +70,7 @@ private:
     bool m_leaving = false;
     QString m_path;
 
+    QLabel* m_lblRules = nullptr;
     QLabel* m_lblSummary = nullptr;
     QLabel* m_lblscore = nullptr;
     QLabel* m_lblsave = nullptr;

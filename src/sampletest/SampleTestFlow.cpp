@@ -4,6 +4,7 @@
 
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
+#include "sampletest/RulesDraw.h"
 #include "sampletest/TestDraw.h"
 
 namespace {
@@ -41,13 +42,22 @@ FrmResult* SampleTestFlow::resultWindow() const
     return m_result;
 }
 
-bool SampleTestFlow::start()
+bool SampleTestFlow::start(const TestRules& rules)
+{
+    if (m_starting)
+        return false;
+    m_rules = rules;
+    return startUnderRules();
+}
+
+bool SampleTestFlow::startUnderRules()
 {
     // The draw lets events run; a second click on the menu's button meanwhile must not
     // start a second test.
     if (m_starting)
         return false;
-    const QString shortage = TestDraw::shortageText(m_context.tables);
+    const QString shortage = m_rules.isBuiltIn() ? TestDraw::shortageText(m_context.tables)
+                                                 : RulesDraw::shortageText(m_rules, m_context.tables);
     if (!shortage.isEmpty()) {
         m_context.services.messageBoxes->tell(
             joinLines({shortage, QStringLiteral("Please check the question files in the home folder.")}),
@@ -101,7 +111,7 @@ void SampleTestFlow::repeat()
         m_result = nullptr;
     }
     TestDraw::clearTestAnswers(m_context.state);
-    if (!start())
+    if (!startUnderRules())
         m_context.windows.showMainMenu();
 }
 
