@@ -46,6 +46,7 @@ public:
     void openPractice(int, int) override {}
     void showExplanation(QWidget*, int, const QString&, int, int) override {}
     void openSampleTest() override {}
+    void openRulesTest(const TestRules&) override {}
     void showBookletHint(QWidget*, const HintPosition&) override {}
     void releaseBookletViewer(QWidget*) override {}
     void showBookletViewer() override {}

@@ -87,6 +87,13 @@ void Application::openSampleTest()
     m_sampleTest->start();
 }
 
+void Application::openRulesTest(const TestRules& rules)
+{
+    if (!m_sampleTest)
+        m_sampleTest = std::make_unique<SampleTestFlow>(m_context);
+    m_sampleTest->start(rules);
+}
+
 void Application::showBookletHint(QWidget* caller, const HintPosition& hint)
 {
     if (!m_bookletViewers)

@@ -2,6 +2,7 @@
 
 #include "core/ResultFileWriter.h"
 #include "sampletest/ResultRowLabel.h"
+#include "sampletest/RulesResult.h"
 #include "sampletest/SampleTestControls.h"
 #include "sampletest/frmPrintResult.h"
 #include "widgets/NamedButton.h"
@@ -44,6 +45,9 @@ FrmResult::FrmResult(const AppContext& context, QWidget* parent) : QWidget(paren
     verdict->addWidget(label23, 1, 0);
     verdict->addWidget(m_lblscore, 1, 1);
     verdict->setColumnStretch(1, 1);
+    m_lblRules = named(new QLabel(shape1), QStringLiteral("LblRules"));
+    m_lblRules->hide();
+    verdict->addWidget(m_lblRules, 2, 0, 1, 2);
 
     auto* shape2 = named(new QFrame(this), QStringLiteral("Shape2"));
     shape2->setMouseTracking(true);
@@ -125,6 +129,10 @@ QString FrmResult::resultFilePath() const
 
 void FrmResult::load()
 {
+    if (!m_rules.isBuiltIn()) {
+        loadUnderRules();
+        return;
+    }
     // The clock is read once: a test that ends at midnight names its file by the same
     // day that the file's first line gives.
     const ResultFileWriter file(m_context.settings.home_path, TestResult::FileStem,
@@ -143,6 +151,48 @@ void FrmResult::load()
     m_lblscore->setText(test.score());
 
     const FileSaveOutcome saved = file.write(TestResult::resultLines(test, file.dateText()), *m_context.services.files);
+    showSaveOutcome(saved);
+    for (QLabel* label : m_lblresult)
+        style()->polish(label);
+}
+
+void FrmResult::loadUnderRules()
+{
+    const TestRules& rules = m_rules;
+    setWindowTitle(QStringLiteral("TarVELO (TM) - %1 Result").arg(rules.name));
+    m_lblRules->setText(rules.name);
+    m_lblRules->setAccessibleName(QStringLiteral("Rules: ") + rules.name);
+    m_lblRules->show();
+    // One reading of the clock names the file and dates its lines. The stem keeps the
+    // rule set's key in the name, so the file of the rules of 2009 is never replaced.
+    const QDate today = m_context.services.clock->today();
+    const ResultFileWriter file(m_context.settings.home_path, QStringLiteral("result-%1-").arg(rules.key.toLower()),
+                                today);
+    m_path = file.path();
+    const RulesResult::MarkedTest test = RulesResult::markTest(rules, m_context.state, m_context.tables);
+    for (int i = 0; i < SessionState::TestLength; ++i) {
+        const bool asked = i < test.rows.size();
+        for (QLabel* label : {static_cast<QLabel*>(m_rowLabels[i]), m_lblanswer[i], m_lblanswer[i + 20], m_lblresult[i]})
+            label->setVisible(asked);
+        if (!asked)
+            continue;
+        const RulesResult::MarkedQuestion& row = test.rows.at(i);
+        m_lblresult[i]->setText(row.right ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
+        m_lblresult[i]->setProperty("pass", row.right);
+        m_lblanswer[i]->setText(QStringLiteral("Answer %1").arg(row.rightOption));
+        m_lblanswer[i + 20]->setText(QStringLiteral("Answer %1").arg(row.chosenOption));
+    }
+    m_lblSummary->setText(test.result.text);
+    m_lblSummary->setProperty("pass", test.result.passed);
+    m_lblSummary->setAccessibleName(test.result.text);
+    m_lblscore->setText(test.score());
+    showSaveOutcome(file.write(RulesResult::resultLines(rules, test, today), *m_context.services.files));
+    for (QLabel* label : m_lblresult)
+        style()->polish(label);
+}
+
+void FrmResult::showSaveOutcome(const FileSaveOutcome& saved)
+{
     const QString shownPath = QDir::toNativeSeparators(m_path);
     if (saved.saved) {
         m_lblsave->setText(QStringLiteral("Results are saved in \"") + shownPath + QStringLiteral("\""));
@@ -159,8 +209,6 @@ void FrmResult::load()
     m_lblsave->setProperty("failed", !saved.saved);
     m_lblsave->setAccessibleName(m_lblsave->text());
     for (QLabel* label : {m_lblSummary, m_lblsave})
-        style()->polish(label);
-    for (QLabel* label : m_lblresult)
         style()->polish(label);
 }
 

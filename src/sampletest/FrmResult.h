@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ResultFileWriter.h"
 #include "sampletest/TestResult.h"
+#include "sampletest/TestRules.h"
 #include "session/AppContext.h"
 
 #include <QWidget>
@@ -19,6 +21,9 @@ class FrmResult : public QWidget {
 public:
     explicit FrmResult(const AppContext& context, QWidget* parent = nullptr);
 
+    /// The rule set the test was sat under; the rules of 2009 unless set before load().
+    void setRules(const TestRules& rules) { m_rules = rules; }
+
     /// Marks the test, fills the rows and writes the result file.
     void load();
 
@@ -32,6 +37,8 @@ public:
     /// Whether a row label shows in the highlight colour.
     bool isRowHighlighted(int index) const;
 
+    /// The rule set's name; hidden under the rules of 2009.
+    QLabel* LblRules() const { return m_lblRules; }
     QLabel* LblSummary() const { return m_lblSummary; }
     QLabel* Lblscore() const { return m_lblscore; }
     QLabel* Lblsave() const { return m_lblsave; }
@@ -57,6 +64,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    TestRules m_rules = TestRules::rules2009();
+    /// Marks a test under a rule set the home adds: its own verdict and result file.
+    void loadUnderRules();
+    void showSaveOutcome(const FileSaveOutcome& saved);
     void Label1_MouseMove(int index);
     void setRowHighlighted(int index, bool highlighted);
     void Command1_Click();
@@ -68,6 +79,7 @@ private:
     bool m_leaving = false;
     QString m_path;
 
+    QLabel* m_lblRules = nullptr;
     QLabel* m_lblSummary = nullptr;
     QLabel* m_lblscore = nullptr;
     QLabel* m_lblsave = nullptr;

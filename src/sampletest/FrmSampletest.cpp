@@ -3,6 +3,7 @@
 #include "content/HomeFolder.h"
 #include "core/PlayWave.h"
 #include "sampletest/SampleTestControls.h"
+#include "sampletest/RulesDraw.h"
 #include "sampletest/TestDraw.h"
 #include "sampletest/TestResult.h"
 #include "widgets/NamedButton.h"
@@ -31,6 +32,7 @@ FrmSampletest::FrmSampletest(const AppContext& context, QWidget* parent) : QWidg
 
     auto* shape1 = named(new QFrame(this), QStringLiteral("Shape1"));
     auto* label2 = named(new QLabel(QStringLiteral("Sample Test"), shape1), QStringLiteral("Label2"));
+    m_label2 = label2;
     auto* shape2 = named(new QFrame(shape1), QStringLiteral("Shape2"));
     auto* label3 = named(new QLabel(QStringLiteral("Time Remaining"), shape2), QStringLiteral("Label3"));
     m_lbltmr = named(new QLabel(QStringLiteral("45 min : 0 sec"), shape2), QStringLiteral("Lbltmr"));
@@ -136,6 +138,7 @@ FrmSampletest::FrmSampletest(const AppContext& context, QWidget* parent) : QWidg
         box->setNumber(i + 1);
         m_progress[i] = box;
         auto* number = named(new QLabel(QString::number(i + 1), progressFrame), QStringLiteral("Label1_%1").arg(i));
+        m_progressNumbers[i] = number;
         progress->addWidget(box, 0, i, Qt::AlignHCenter);
         progress->addWidget(number, 1, i, Qt::AlignHCenter);
     }
@@ -188,6 +191,8 @@ bool FrmSampletest::load()
 
 bool FrmSampletest::StartTest()
 {
+    if (!m_rules.isBuiltIn())
+        return drawUnderRules();
     m_curIndex = 0;
     m_clock = TestClock();
     showClock();
@@ -197,6 +202,28 @@ bool FrmSampletest::StartTest()
     if (indexes.size() != SessionState::TestLength)
         return false;
     TestDraw::fillTestQuestions(m_context.state, m_context.tables, indexes);
+    return true;
+}
+
+bool FrmSampletest::drawUnderRules()
+{
+    m_curIndex = 0;
+    setWindowTitle(QStringLiteral("TarVELO (TM) - ") + m_rules.name);
+    m_label2->setText(m_rules.name);
+    m_rulesClock.emplace(m_rules);
+    showClock();
+    m_lbltmr->setText(QStringLiteral("%1 min : 0 sec").arg(m_rulesClock->minutesLeft()));
+    ClearOptions();
+    const QVector<int> indexes = RulesDraw::drawQuestionIndexes(m_rules, m_context.tables, m_context.services);
+    if (indexes.isEmpty() || indexes.size() != m_rules.totalQuestions() || indexes.size() > SessionState::TestLength)
+        return false;
+    TestDraw::fillTestQuestions(m_context.state, m_context.tables, indexes);
+    m_questionCount = int(indexes.size());
+    // A shorter test shows only its own boxes.
+    for (int i = 0; i < SessionState::TestLength; ++i) {
+        m_progress[i]->setVisible(i < m_questionCount);
+        m_progressNumbers[i]->setVisible(i < m_questionCount);
+    }
     return true;
 }
 
@@ -277,7 +304,7 @@ void FrmSampletest::CmdNext_Click()
                                               QStringLiteral("Warning!-Answer not selected"), MsgIcon::Exclamation);
         return;
     }
-    if (m_curIndex < SessionState::TestLength - 1) {
+    if (m_curIndex < m_questionCount - 1) {
         ++m_curIndex;
         m_cmdPrev->show();
     } else {
@@ -325,14 +352,27 @@ void FrmSampletest::Timer1_Timer()
 {
     if (m_ended)
         return;
-    const TestClock::Event event = m_clock.tick();
-    m_lbltmr->setText(m_clock.caption());
+    bool warning = false;
+    bool timeUp = false;
+    if (m_rulesClock) {
+        const RulesClock::Event event = m_rulesClock->tick();
+        m_lbltmr->setText(m_rulesClock->caption());
+        warning = event == RulesClock::Event::Warning;
+        timeUp = event == RulesClock::Event::TimeUp;
+    } else {
+        const TestClock::Event event = m_clock.tick();
+        m_lbltmr->setText(m_clock.caption());
+        warning = event == TestClock::Event::TenMinutesLeft;
+        timeUp = event == TestClock::Event::TimeUp;
+    }
     showClock();
-    if (event == TestClock::Event::TenMinutesLeft) {
-        // The box opens once this tick is over: a timer does not tick again while its
-        // own handler waits, and the clock must keep running while the box is open.
+    // The box opens once this tick is over: a timer does not tick again while its
+    // own handler waits, and the clock must keep running while the box is open.
+    if (warning && m_rulesClock) {
+        QMetaObject::invokeMethod(this, &FrmSampletest::showRulesWarning, Qt::QueuedConnection);
+    } else if (warning) {
         QMetaObject::invokeMethod(this, &FrmSampletest::showTenMinuteWarning, Qt::QueuedConnection);
-    } else if (event == TestClock::Event::TimeUp) {
+    } else if (timeUp) {
         // Marked as ended before the box opens, so nothing that runs while it is open
         // (a Finish box under it returning, a late tick) can end the test a second time.
         m_ended = true;
@@ -353,11 +393,19 @@ void FrmSampletest::showTenMinuteWarning()
         QStringLiteral("Warning - 10 mins remaining"), MsgIcon::Exclamation);
 }
 
+void FrmSampletest::showRulesWarning()
+{
+    if (m_ended)
+        return;
+    m_context.services.messageBoxes->tell(m_rulesClock->warningText(), m_rulesClock->warningTitle(),
+                                          MsgIcon::Exclamation);
+}
+
 void FrmSampletest::showClock()
 {
-    m_lbltmr->setAccessibleName(QStringLiteral("Time remaining: %1 minutes %2 seconds")
-                                    .arg(m_clock.minutesLeft())
-                                    .arg(m_clock.secondsLeft()));
+    const int minutes = m_rulesClock ? m_rulesClock->minutesLeft() : m_clock.minutesLeft();
+    const int seconds = m_rulesClock ? m_rulesClock->secondsLeft() : m_clock.secondsLeft();
+    m_lbltmr->setAccessibleName(QStringLiteral("Time remaining: %1 minutes %2 seconds").arg(minutes).arg(seconds));
 }
 
 void FrmSampletest::showProgress()

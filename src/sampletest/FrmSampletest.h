@@ -1,6 +1,8 @@
 #pragma once
 
+#include "sampletest/RulesClock.h"
 #include "sampletest/TestClock.h"
+#include "sampletest/TestRules.h"
 #include "session/AppContext.h"
 
 #include <QWidget>
@@ -8,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QLabel;
@@ -30,6 +33,9 @@ public:
     explicit FrmSampletest(const AppContext& context, QWidget* parent = nullptr);
     ~FrmSampletest() override;
 
+    /// The rule set to sit the test under; the rules of 2009 unless set before load().
+    void setRules(const TestRules& rules) { m_rules = rules; }
+
     /// Draws the test, puts the first question up and starts the clock. False when no
     /// test could be drawn (the generator has said why); the window then stays hidden.
     bool load();
@@ -39,6 +45,8 @@ public:
 
     int CurIndex() const { return m_curIndex; }
     const TestClock& clock() const { return m_clock; }
+    /// The number of questions in this test: 20 under the rules of 2009.
+    int questionCount() const { return m_questionCount; }
     QColor progressColour(int index) const;
 
     QLabel* label_question() const { return m_labelQuestion; }
@@ -83,14 +91,22 @@ private:
     void focusOptions();
     void showOptionText(int index, const QString& text);
 
+    bool drawUnderRules();
+    void showRulesWarning();
+
     AppContext m_context;
     TestClock m_clock;
+    /// The test's rule set; for any but the rules of 2009 the clock is m_rulesClock.
+    TestRules m_rules = TestRules::rules2009();
+    std::optional<RulesClock> m_rulesClock;
+    int m_questionCount = SessionState::TestLength;
     std::unique_ptr<Ticker> m_timer1;
     int m_curIndex = 0;
     int m_pendingChoice = 0;
     bool m_ended = false;
     bool m_restoring = false;
 
+    QLabel* m_label2 = nullptr;
     QLabel* m_labelQuestion = nullptr;
     QLabel* m_label4 = nullptr;
     std::array<QRadioButton*, 3> m_options{};
@@ -100,4 +116,5 @@ private:
     QLabel* m_lbltmr = nullptr;
     std::array<QToolButton*, 4> m_readAloud{};
     std::array<ProgressBox*, 20> m_progress{};
+    std::array<QLabel*, 20> m_progressNumbers{};
 };

@@ -2,6 +2,7 @@
 
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
+#include "sampletest/RulesDraw.h"
 #include "sampletest/TestDraw.h"
 #include "widgets/CentreOnScreen.h"
 
@@ -37,13 +38,22 @@ FrmResult* SampleTestFlow::resultWindow() const
     return m_result;
 }
 
-bool SampleTestFlow::start()
+bool SampleTestFlow::start(const TestRules& rules)
+{
+    if (m_starting)
+        return false;
+    m_rules = rules;
+    return startUnderRules();
+}
+
+bool SampleTestFlow::startUnderRules()
 {
     // The draw lets events run; a second click on the menu's button meanwhile must not
     // start a second test.
     if (m_starting)
         return false;
-    const QString shortage = TestDraw::shortageText(m_context.tables);
+    const QString shortage = m_rules.isBuiltIn() ? TestDraw::shortageText(m_context.tables)
+                                                 : RulesDraw::shortageText(m_rules, m_context.tables);
     if (!shortage.isEmpty()) {
         m_context.services.messageBoxes->tell(
             joinLines({shortage, QStringLiteral("Please check the question files in the home folder.")}),
@@ -52,6 +62,7 @@ bool SampleTestFlow::start()
     }
     m_starting = true;
     auto* test = new FrmSampletest(m_context);
+    test->setRules(m_rules);
     QObject::connect(test, &FrmSampletest::testEnded, test, [this] { finishTest(); });
     const bool drawn = test->load();
     m_starting = false;
@@ -83,6 +94,7 @@ void SampleTestFlow::finishTest()
     m_test = nullptr;
     QObject::disconnect(m_testGone);
     auto* result = new FrmResult(m_context);
+    result->setRules(m_rules);
     QObject::connect(result, &FrmResult::repeatRequested, result, [this] { repeat(); });
     QObject::connect(result, &FrmResult::backToMenuRequested, result, [this] { backToMenu(); });
     if (m_result)
@@ -100,7 +112,7 @@ void SampleTestFlow::repeat()
         m_result = nullptr;
     }
     TestDraw::clearTestAnswers(m_context.state);
-    if (!start())
+    if (!startUnderRules())
         m_context.windows.showMainMenu();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sampletest/TestRules.h"
 #include "session/AppContext.h"
 
 #include <QMetaObject>
@@ -18,9 +19,13 @@ public:
     SampleTestFlow(const SampleTestFlow&) = delete;
     SampleTestFlow& operator=(const SampleTestFlow&) = delete;
 
-    /// Draws a new test and shows its window, hiding the menu. When the question banks
-    /// cannot fill a test, says so and leaves the menu as it is; returns false then.
-    bool start();
+    /// Draws a new test under `rules` and shows its window, hiding the menu. When the
+    /// question banks cannot fill a test, says so and leaves the menu as it is; returns
+    /// false then. Repeat keeps the rule set of the test it follows.
+    bool start(const TestRules& rules = TestRules::rules2009());
+
+    /// The rule set of the test last started.
+    const TestRules& rules() const { return m_rules; }
 
     /// The test has ended (Finish or the clock): marks it in the result window, which
     /// takes the test window's place. A second call for the same test does nothing.
@@ -38,9 +43,11 @@ public:
     FrmResult* resultWindow() const;
 
 private:
+    bool startUnderRules();
     static void discard(QWidget* window);
 
     AppContext m_context;
+    TestRules m_rules = TestRules::rules2009();
     QPointer<FrmSampletest> m_test;
     QPointer<FrmResult> m_result;
     /// Watches the running test's window; cut when its test ends the usual way.

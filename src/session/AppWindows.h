@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWidget;
+struct TestRules;
 
 /// The program's windows as the other windows see them. One object of the application
 /// implements it: it creates each window on first use and owns it, so a window reaches
@@ -33,6 +34,9 @@ public:
     /// Starts a new sample test (the menu has already shown the rules): hides the menu
     /// and shows the test window.
     virtual void openSampleTest() = 0;
+    /// Starts a new sample test under a rule set the home adds (the menu has already
+    /// shown its rules), in the same windows as the built-in one.
+    virtual void openRulesTest(const TestRules& rules) = 0;
 
     /// The hint flow for `caller`: checks the booklet, offers the download, and opens
     /// the caller's own booklet viewer at the hint.

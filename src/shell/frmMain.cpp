@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "core/ErrorTrap.h"
+#include "sampletest/TestRulesFile.h"
 #include "session/WindowAccessibility.h"
 #include "widgets/CentreOnScreen.h"
 #include "widgets/NamedButton.h"
@@ -11,9 +12,37 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
+
+// The menu's caption for a rule set: an "&" of the name shown as itself, and the access
+// key on the first letter no other button takes, preferring the start of a word.
+QString captionWithFreeKey(const QString& name, QString& usedKeys)
+{
+    int keyAt = -1;
+    for (bool wordStartsOnly : {true, false}) {
+        for (int i = 0; i < name.size() && keyAt < 0; ++i) {
+            const QChar c = name.at(i);
+            const bool wordStart = i == 0 || !name.at(i - 1).isLetterOrNumber();
+            if (c.isLetterOrNumber() && c.unicode() < 128 && (wordStart || !wordStartsOnly) &&
+                !usedKeys.contains(c.toUpper()))
+                keyAt = i;
+        }
+        if (keyAt >= 0)
+            break;
+    }
+    QString caption;
+    for (int i = 0; i < name.size(); ++i) {
+        if (i == keyAt)
+            caption += QLatin1Char('&');
+        caption += name.at(i) == QLatin1Char('&') ? QStringLiteral("&&") : QString(name.at(i));
+    }
+    if (keyAt >= 0)
+        usedKeys += name.at(keyAt).toUpper();
+    return caption;
+}
 
 QFrame* decoration(const QString& name, QFrame::Shape shape, QWidget* parent)
 {
@@ -83,6 +112,9 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 
     for (QPushButton* button : {m_cmdPractice, m_cmdNonPrac, m_cmdSample})
         buttons->addWidget(button);
+    addRulesTestButtons();
+    for (QPushButton* button : m_rulesTestButtons)
+        buttons->addWidget(button);
     auto* line1 = decoration(QStringLiteral("Line1"), QFrame::HLine, shape3);
     buttons->addWidget(line1);
     for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2})
@@ -117,6 +149,31 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 
     resize(640, 560);
     setMinimumSize(520, 500);
+}
+
+void frmMain::addRulesTestButtons()
+{
+    // Read once, when the menu is made: a rules file changed later takes effect at the
+    // next start, so the menu never offers a rule set it cannot run.
+    if (m_context.settings.home_path.isEmpty())
+        return;
+    m_ruleSets = TestRulesFile::read(m_context.settings.home_path).ruleSets;
+    QString usedKeys = QStringLiteral("PNSHAX");
+    for (int i = 0; i < m_ruleSets.size(); ++i) {
+        const TestRules& rules = m_ruleSets.at(i);
+        const QString caption = captionWithFreeKey(rules.name, usedKeys);
+        const qsizetype keyAt = caption.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        QString tooltip = QStringLiteral("Simulated SAMPLE test - %1 - %2 random questions")
+                              .arg(rules.name)
+                              .arg(rules.totalQuestions());
+        if (keyAt >= 0)
+            tooltip += QStringLiteral(" - ALT+") + caption.at(keyAt + 1).toUpper();
+        QPushButton* button = widgets::makeButton(this, QStringLiteral("CmdRulesTest_%1").arg(rules.key), caption, tooltip,
+                                                   widgets::AutoDefault::On);
+        button->setAccessibleName(rules.name);
+        connect(button, &QPushButton::clicked, this, [this, i] { rulesTest_Click(m_ruleSets.at(i)); });
+        m_rulesTestButtons.append(button);
+    }
 }
 
 void frmMain::load()
@@ -200,6 +257,25 @@ void frmMain::CmdSample_Click()
     if (answer != MsgAnswer::Ok)
         return;
     m_context.windows.openSampleTest();
+}
+
+void frmMain::rulesTest_Click(const TestRules& rules)
+{
+    for (int i = 0; i < SessionState::TestLength; ++i)
+        m_context.state.TestAnswers[i] = TestAnswer{};
+    QStringList lines = rulesBoxLines(rules);
+    lines.prepend(QStringLiteral("Information - You cannot exit from this sample demonstration test until all %1 "
+                                 "questions have completed. ")
+                      .arg(rules.totalQuestions()));
+    lines << QString()
+          << QStringLiteral("Disclaimer: These are not the official citizenship test questions, please prepare your "
+                            "citizenship test knowledge by reading the official booklet.");
+    const MsgAnswer answer = m_context.services.messageBoxes->ask(
+        {joinLines(lines), QStringLiteral("Information - Please read the %1 instruction!").arg(rules.name),
+         MsgButtons::OkCancel, MsgIcon::Information, std::nullopt});
+    if (answer != MsgAnswer::Ok)
+        return;
+    m_context.windows.openRulesTest(rules);
 }
 
 void frmMain::cmdHelp_Click()

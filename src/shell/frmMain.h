@@ -1,7 +1,9 @@
 #pragma once
 
+#include "sampletest/TestRules.h"
 #include "session/AppContext.h"
 
+#include <QVector>
 #include <QWidget>
 
 class QPushButton;
@@ -23,6 +25,8 @@ public:
     QPushButton* CmdAbout() const { return m_cmdAbout; }
     QPushButton* CmdExit() const { return m_cmdExit; }
     QPushButton* Command2() const { return m_command2; }
+    /// One button for each rule set the home's rules file adds, in the file's order.
+    const QVector<QPushButton*>& rulesTestButtons() const { return m_rulesTestButtons; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -34,6 +38,10 @@ private:
     void CmdPractice_Click();
     void CmdNonPrac_Click();
     void CmdSample_Click();
+    void rulesTest_Click(const TestRules& rules);
+    /// The menu's buttons for the home's rule sets, each with an access key no other
+    /// button of the menu uses.
+    void addRulesTestButtons();
     void cmdHelp_Click();
     void CmdAbout_Click();
     void Command2_Click();
@@ -46,4 +54,6 @@ private:
     QPushButton* m_cmdAbout = nullptr;
     QPushButton* m_cmdExit = nullptr;
     QPushButton* m_command2 = nullptr;
+    QVector<TestRules> m_ruleSets;
+    QVector<QPushButton*> m_rulesTestButtons;
 };

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +75,36 @@ ContentTables makeTables(int part1, int part2, int part3, int part4)
     tables.AudioIndex.append(AudioIndexRecord{});
     return tables;
 }
+
+// The tables above with `values` Australian values questions after Part 4.
+ContentTables makeTablesWithValues(int part1, int part2, int part3, int part4, int values)
+{
+    ContentTables tables = makeTables(part1, part2, part3, part4);
+    tables.Questions.removeLast();
+    tables.AudioIndex.removeLast();
+    tables.PartStart5 = std::int16_t(tables.Questions.size());
+    for (int i = 0; i < values; ++i) {
+        const int number = int(tables.Questions.size()) + 1;
+        QuestionRecord question;
+        question.QuestNo = std::int16_t(number);
+        question.Question = QStringLiteral("Which value is asked in question %1?").arg(number);
+        question.Answer1 = QStringLiteral("First value of %1").arg(number);
+        question.Answer2 = QStringLiteral("Second value of %1").arg(number);
+        question.Answer3 = QStringLiteral("Third value of %1").arg(number);
+        question.CorrectAnswer = std::int16_t(number % 3);
+        question.PageNo = std::int16_t(40);
+        question.PartTitle = PartTitles::Part5;
+        tables.Questions.append(question);
+        tables.AudioIndex.append(AudioIndexRecord{});
+    }
+    tables.Questions.append(QuestionRecord{});
+    tables.AudioIndex.append(AudioIndexRecord{});
+    return tables;
+}
+
+const QByteArray CurrentRules = "[current]\nname = Sample Test (Current Rules)\nin_force_from = 2020-11-15\n"
+                                "part1 = 5\npart2 = 5\npart3 = 5\npart5 = 5\nminutes = 45\n"
+                                "warning_minutes_left = 10\npass_mark = 15\nall_right_parts = 5\n";
 
 // Runs `act` on the modal dialog that the next call opens.
 void onModal(std::function<void(QWidget*)> act)
@@ -260,6 +291,36 @@ private:
         return numbers;
     }
 
+    // Answers the whole test on display and finishes it: the first `wrongValues` values
+    // questions and the first `wrongOthers` other questions wrong, the rest right.
+    void answerWholeTest(int wrongValues, int wrongOthers)
+    {
+        const int count = test()->questionCount();
+        for (int i = 0; i < count; ++i) {
+            const bool values = m_tables.hasPart5() && GetQIndexOf(i) >= m_tables.PartStart5;
+            int& wrongLeft = values ? wrongValues : wrongOthers;
+            answer(wrongLeft == 0);
+            if (wrongLeft > 0)
+                --wrongLeft;
+            if (i == count - 1)
+                m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Ok);
+            next();
+        }
+    }
+
+    void startCurrentRulesFromMenu()
+    {
+        QCOMPARE(menu()->rulesTestButtons().size(), 1);
+        m_fakes->messageBoxes->expect(
+            QStringLiteral("Information - Please read the Sample Test (Current Rules) instruction!"), MsgAnswer::Ok);
+        QTest::mouseClick(menu()->rulesTestButtons().at(0), Qt::LeftButton);
+    }
+
+    QStringList resultFilesInHome() const
+    {
+        return QDir(m_home->path()).entryList({QStringLiteral("result*.txt")}, QDir::Files, QDir::Name);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -278,6 +339,95 @@ private Q_SLOTS:
         removeDiscardedWindows();
         verifyNoWindowsLeft();
         QCOMPARE(m_fakes->messageBoxes->pendingCount(), 0);
+    }
+
+    void currentRulesTestGivesItsVerdictAndFile_data()
+    {
+        QTest::addColumn<int>("wrongValues");
+        QTest::addColumn<int>("wrongOthers");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("score");
+        QTest::newRow("one values question wrong")
+            << 1 << 0 << "Not passed: 1 of the 5 Australian values questions was wrong" << "19/20";
+        QTest::newRow("too few right") << 0 << 7 << "Not passed: 13 of 20 right; 15 are needed" << "13/20";
+        QTest::newRow("passed") << 0 << 5
+                                << "Passed: 15 of 20 right, and all 5 Australian values questions right" << "15/20";
+    }
+
+    void currentRulesTestGivesItsVerdictAndFile()
+    {
+        QFETCH(int, wrongValues);
+        QFETCH(int, wrongOthers);
+        QFETCH(QString, verdict);
+        QFETCH(QString, score);
+        m_home->write(QStringLiteral("testrules.ini"), CurrentRules);
+        makeApp(makeTablesWithValues(36, 31, 50, 31, 12));
+        startCurrentRulesFromMenu();
+        QVERIFY(test());
+        QVERIFY(!menu()->isVisible());
+        QCOMPARE(test()->windowTitle(), QStringLiteral("TarVELO (TM) - Sample Test (Current Rules)"));
+        QCOMPARE(test()->questionCount(), 20);
+        int values = 0;
+        for (int i = 0; i < 20; ++i)
+            values += GetQIndexOf(i) >= m_tables.PartStart5 ? 1 : 0;
+        QCOMPARE(values, 5);
+
+        // The rule set's own warning, then the answers.
+        m_fakes->messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
+        clockTicker()->tick(2100);
+        QCoreApplication::processEvents();
+        QCOMPARE(test()->Lbltmr()->text(), QStringLiteral("10 min :0 sec"));
+        answerWholeTest(wrongValues, wrongOthers);
+
+        QVERIFY(result());
+        QVERIFY(!test());
+        QCOMPARE(result()->windowTitle(), QStringLiteral("TarVELO (TM) - Sample Test (Current Rules) Result"));
+        QCOMPARE(result()->LblRules()->text(), QStringLiteral("Sample Test (Current Rules)"));
+        QVERIFY(result()->LblRules()->isVisible());
+        QCOMPARE(result()->LblSummary()->text(), verdict);
+        QCOMPARE(result()->Lblscore()->text(), score);
+        const QString name = QFileInfo(result()->resultFilePath()).fileName();
+        QVERIFY2(QRegularExpression(QStringLiteral("^result-current-\\d+\\.txt$")).match(name).hasMatch(),
+                 qPrintable(name));
+        QCOMPARE(resultFilesInHome(), QStringList{name});
+        const QByteArray file = resultFile();
+        QVERIFY(file.contains(verdict.toLatin1()));
+        QVERIFY(file.contains("(must be right)"));
+        QCOMPARE(m_fakes->messageBoxes->answered().last().request.title, FinishTitle);
+    }
+
+    // A test under the home's rules and a test under the rules of 2009 on one day keep
+    // two files; the 2009 one keeps its name and its marking.
+    void builtInTestKeepsItsOwnFileBesideARulesTest()
+    {
+        m_home->write(QStringLiteral("testrules.ini"), CurrentRules);
+        makeApp(makeTablesWithValues(36, 31, 50, 31, 12));
+        startCurrentRulesFromMenu();
+        answerWholeTest(0, 0);
+        const QString rulesFile = QFileInfo(result()->resultFilePath()).fileName();
+        QTest::mouseClick(result()->Command1(), Qt::LeftButton);
+        removeDiscardedWindows();
+        QVERIFY(menu()->isVisible());
+
+        startFromMenu();
+        QCOMPARE(test()->questionCount(), 20);
+        QCOMPARE(test()->windowTitle(), QStringLiteral("TarVELO (TM) - Sample Test"));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(GetQIndexOf(i) < m_tables.PartStart4);
+        answerWholeTest(0, 0);
+        QVERIFY(result()->LblRules()->isHidden());
+        QCOMPARE(result()->windowTitle(), QStringLiteral("TarVELO (TM) - Sample Test Result"));
+        const QString builtInFile = QFileInfo(result()->resultFilePath()).fileName();
+        QVERIFY2(QRegularExpression(QStringLiteral("^result\\d+\\.txt$")).match(builtInFile).hasMatch(),
+                 qPrintable(builtInFile));
+        QStringList both{builtInFile, rulesFile};
+        both.sort();
+        QCOMPARE(resultFilesInHome(), both);
+
+        // Repeat keeps the rules of the test it follows.
+        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        QVERIFY(test());
+        QCOMPARE(test()->windowTitle(), QStringLiteral("TarVELO (TM) - Sample Test"));
     }
 
     void wholeTestThroughWarningAndTimeUp()

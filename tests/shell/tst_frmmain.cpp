@@ -2,6 +2,7 @@
 #include "shell/frmMain.h"
 #include "support/FakeServices.h"
 #include "support/WindowFixture.h"
+#include "support/TempHome.h"
 #include "support/TestMain.h"
 
 #include <QAccessible>
@@ -140,6 +141,78 @@ private Q_SLOTS:
                      "designed as accordingly with the actual rules to the citizenship test. \r\n\r\nDisclaimer: These "
                      "are not the official citizenship test questions, please prepare your citizenship test knowledge "
                      "by reading the official booklet."));
+    }
+
+    // The buttons inside the menu's panel, top to bottom.
+    static QStringList panelButtons(frmMain* menu)
+    {
+        QStringList names;
+        auto* panel = menu->findChild<QWidget*>(QStringLiteral("Shape3"));
+        for (int i = 0; i < panel->layout()->count(); ++i) {
+            if (auto* found = qobject_cast<QPushButton*>(panel->layout()->itemAt(i)->widget()))
+                names << found->objectName();
+        }
+        return names;
+    }
+
+    void homeWithoutRulesFileShowsTheUsualMenu()
+    {
+        TempHome home;
+        m_fx->settings.home_path = home.path();
+        frmMain menu(m_fx->context());
+        QVERIFY(menu.rulesTestButtons().isEmpty());
+        QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "cmdHelp", "CmdAbout",
+                                                   "CmdExit", "Command2"}));
+    }
+
+    void rulesFileAddsATestButtonBelowTheSampleTest_data()
+    {
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("OK starts the test") << MsgAnswer::Ok << QStringList{"openRulesTest current"};
+        QTest::newRow("Cancel stays on the menu") << MsgAnswer::Cancel << QStringList{};
+    }
+
+    void rulesFileAddsATestButtonBelowTheSampleTest()
+    {
+        QFETCH(MsgAnswer, answer);
+        QFETCH(QStringList, calls);
+        TempHome home;
+        // A broken section is left out; the good ones keep the file's order.
+        home.write(QStringLiteral("testrules.ini"),
+                   "[current]\nname = Sample Test (Current Rules)\npart1 = 5\npart2 = 5\npart3 = 5\npart5 = 5\n"
+                   "minutes = 45\nwarning_minutes_left = 10\npass_mark = 15\nall_right_parts = 5\n"
+                   "[broken]\nname = Broken\nminutes = x\n"
+                   "[short]\nname = Short & Sweet\npart1 = 4\nminutes = 10\nwarning_minutes_left = 0\npass_mark = 3\n");
+        m_fx->settings.home_path = home.path();
+        frmMain menu(m_fx->context());
+        QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdRulesTest_current",
+                                                   "CmdRulesTest_short", "cmdHelp", "CmdAbout", "CmdExit",
+                                                   "Command2"}));
+        QPushButton* current = menu.rulesTestButtons().at(0);
+        QCOMPARE(current->text(), QStringLiteral("Sample &Test (Current Rules)"));
+        QCOMPARE(current->accessibleName(), QStringLiteral("Sample Test (Current Rules)"));
+        QCOMPARE(current->toolTip(),
+                 QStringLiteral("Simulated SAMPLE test - Sample Test (Current Rules) - 20 random questions - ALT+T"));
+        // Taken keys move on to the next free letter; an "&" of the name stays visible.
+        QPushButton* shortTest = menu.rulesTestButtons().at(1);
+        QCOMPARE(shortTest->text(), QStringLiteral("Sh&ort && Sweet"));
+        QCOMPARE(shortTest->accessibleName(), QStringLiteral("Short & Sweet"));
+
+        m_menu->hide();
+        menu.load();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        m_fx->fakes.messageBoxes->expect(QStringLiteral("Information - Please read the Sample Test (Current Rules) "
+                                                        "instruction!"),
+                                         answer);
+        QTest::mouseClick(current, Qt::LeftButton);
+        QCOMPARE(m_fx->fakes.messageBoxes->answered().size(), 1);
+        QCOMPARE(m_fx->windows.calls, calls);
+        const MessageBoxRequest& box = m_fx->fakes.messageBoxes->answered().at(0).request;
+        QCOMPARE(box.buttons, MsgButtons::OkCancel);
+        QVERIFY(box.text.contains(QStringLiteral("To pass, you need at least 15 right answers, and all 5 Australian "
+                                                 "values questions right.")));
+        menu.hide();
     }
 
     void nonTestableSectionExplainsItselfFirst()

@@ -1,5 +1,7 @@
 #include "RecordingWindows.h"
 
+#include "sampletest/TestRules.h"
+
 namespace testsupport {
 
 QWidget* RecordingWindows::mainMenu()
@@ -38,6 +40,11 @@ void RecordingWindows::showExplanation(QWidget* parent, int questionIndex, const
 void RecordingWindows::openSampleTest()
 {
     calls << QStringLiteral("openSampleTest");
+}
+
+void RecordingWindows::openRulesTest(const TestRules& rules)
+{
+    calls << QStringLiteral("openRulesTest %1").arg(rules.key);
 }
 
 void RecordingWindows::showBookletHint(QWidget* caller, const HintPosition& hint)

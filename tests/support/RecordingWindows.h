@@ -23,6 +23,7 @@ public:
     void showExplanation(QWidget* parent, int questionIndex, const QString& explanation, int rightFlag,
                          int page) override;
     void openSampleTest() override;
+    void openRulesTest(const TestRules& rules) override;
     void showBookletHint(QWidget* caller, const HintPosition& hint) override;
     void releaseBookletViewer(QWidget* caller) override;
     void showBookletViewer() override;
