@@ -112,13 +112,12 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 
     for (QPushButton* button : {m_cmdPractice, m_cmdNonPrac, m_cmdSample})
         buttons->addWidget(button);
-    addRulesTestButtons();
-    for (QPushButton* button : m_rulesTestButtons)
-        buttons->addWidget(button);
     auto* line1 = decoration(QStringLiteral("Line1"), QFrame::HLine, shape3);
     buttons->addWidget(line1);
     for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2})
         buttons->addWidget(button);
+    m_menuButtons = buttons;
+    addRulesTestButtons();
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 24);
@@ -153,10 +152,12 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 
 void frmMain::addRulesTestButtons()
 {
-    // Read once, when the menu is made: a rules file changed later takes effect at the
-    // next start, so the menu never offers a rule set it cannot run.
-    if (m_context.settings.home_path.isEmpty())
+    // Read once, when the menu is made or, since the program makes its menu before it
+    // reads the settings, when it is first shown: a rules file changed later takes effect
+    // at the next start, so the menu never offers a rule set it cannot run.
+    if (m_rulesTestButtonsMade || m_context.settings.home_path.isEmpty())
         return;
+    m_rulesTestButtonsMade = true;
     m_ruleSets = TestRulesFile::read(m_context.settings.home_path).ruleSets;
     QString usedKeys = QStringLiteral("PNSHAX");
     for (int i = 0; i < m_ruleSets.size(); ++i) {
@@ -172,6 +173,11 @@ void frmMain::addRulesTestButtons()
                                                    widgets::AutoDefault::On);
         button->setAccessibleName(rules.name);
         connect(button, &QPushButton::clicked, this, [this, i] { rulesTest_Click(m_ruleSets.at(i)); });
+        // Below the sample test, and next after it for Tab.
+        QWidget* before = m_rulesTestButtons.isEmpty() ? static_cast<QWidget*>(m_cmdSample) : m_rulesTestButtons.last();
+        m_menuButtons->insertWidget(m_menuButtons->indexOf(before) + 1, button);
+        QWidget::setTabOrder(before, button);
+        QWidget::setTabOrder(button, m_cmdHelp);
         m_rulesTestButtons.append(button);
     }
 }
@@ -179,6 +185,7 @@ void frmMain::addRulesTestButtons()
 void frmMain::load()
 {
     runTrapped(m_context.services, QStringLiteral("Main_load"), [this] {
+        addRulesTestButtons();
         widgets::centreOnScreen(*this, m_context.services.screen.get());
         show();
         raise();

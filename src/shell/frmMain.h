@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QVBoxLayout;
 
 /// The selection menu: practice, sample test, help, about and exit. It hides itself while
 /// a mode window is open; closing it asks before the program ends.
@@ -56,4 +57,6 @@ private:
     QPushButton* m_command2 = nullptr;
     QVector<TestRules> m_ruleSets;
     QVector<QPushButton*> m_rulesTestButtons;
+    bool m_rulesTestButtonsMade = false;
+    QVBoxLayout* m_menuButtons = nullptr;
 };

@@ -173,6 +173,32 @@ private Q_SLOTS:
         QTest::newRow("Cancel stays on the menu") << MsgAnswer::Cancel << QStringList{};
     }
 
+    void rulesButtonsComeWithSettingsReadAfterTheMenuIsMade()
+    {
+        // The program makes its menu before it reads the settings: the home's rule sets
+        // are offered when the menu is first shown, below the sample test and next to it
+        // for Tab.
+        TempHome home;
+        home.write(QStringLiteral("testrules.ini"),
+                   "[current]\nname = Sample Test (Current Rules)\npart1 = 5\npart2 = 5\npart3 = 5\npart5 = 5\n"
+                   "minutes = 45\nwarning_minutes_left = 10\npass_mark = 15\nall_right_parts = 5\n");
+        m_fx->settings.home_path.clear();
+        frmMain menu(m_fx->context());
+        QVERIFY(menu.rulesTestButtons().isEmpty());
+        m_fx->settings.home_path = home.path();
+        m_menu->hide();
+        menu.load();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdRulesTest_current",
+                                                   "cmdHelp", "CmdAbout", "CmdExit", "Command2"}));
+        QPushButton* sample = menu.findChild<QPushButton*>(QStringLiteral("CmdSample"));
+        QCOMPARE(sample->nextInFocusChain(), menu.rulesTestButtons().at(0));
+        QCOMPARE(menu.rulesTestButtons().at(0)->nextInFocusChain()->objectName(), QStringLiteral("cmdHelp"));
+        menu.load(); // shown again: the buttons are not made twice
+        QCOMPARE(menu.rulesTestButtons().size(), 1);
+        menu.hide();
+    }
+
     void rulesFileAddsATestButtonBelowTheSampleTest()
     {
         QFETCH(MsgAnswer, answer);
