@@ -5,8 +5,7 @@
 #include <QString>
 
 /// The clock of a test under a rule set: it starts at the rule set's minutes and warns at
-/// its warning time. The 45-minute clock of the 2009 rules (TestClock) stays as it is for the
-/// rules of 2009; this one counts the same way for any other time.
+/// its warning time. The 2009 rules' TestClock counts with it too.
 class RulesClock {
 public:
     enum class Event { None, Warning, TimeUp };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "sampletest/RulesClock.h"
+
 #include <QString>
 
-/// The sample test's 45-minute clock, moved on by one-second ticks.
+/// The sample test's 45-minute clock, moved on by one-second ticks: the clock of the
+/// rules of 2009, with the events the described test window names.
 class TestClock {
 public:
     /// What a tick brought besides the new time.
@@ -14,12 +17,11 @@ public:
     /// One second less; tells when ten minutes remain and when the time is up.
     Event tick();
 
-    int minutesLeft() const { return m_minutes; }
-    int secondsLeft() const { return m_seconds; }
+    int minutesLeft() const { return m_clock.minutesLeft(); }
+    int secondsLeft() const { return m_clock.secondsLeft(); }
     /// The time as the window shows it, such as "44 min :59 sec".
-    QString caption() const;
+    QString caption() const { return m_clock.caption(); }
 
 private:
-    int m_minutes = StartMinutes;
-    int m_seconds = 0;
+    RulesClock m_clock{TestRules::rules2009()};
 };
