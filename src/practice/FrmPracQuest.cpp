@@ -112,10 +112,15 @@ void FrmPracQuest::buildControls()
                             QStringLiteral("Testable section 3"));
     m_cmdNonTest = widgets::makeButton(this, QStringLiteral("CmdNonTest"), QStringLiteral("N&on-testable Sections"),
                                        QStringLiteral("Non-testable section - about Australia geography and history"));
+    m_cmdValues = widgets::makeButton(this, QStringLiteral("CmdValues"), QStringLiteral("Australian &values"),
+                                      QStringLiteral("Practise the questions on Australian values"));
     m_cmdTopic1->setGeometry(14, 98, 258, 40);
     m_cmdTopic2->setGeometry(14, 146, 258, 40);
     m_cmdTopic3->setGeometry(14, 194, 258, 40);
     m_cmdNonTest->setGeometry(14, 252, 258, 40);
+    m_cmdValues->setGeometry(14, 300, 258, 40);
+    // Only a home with a values bank has values questions to practise.
+    m_cmdValues->setVisible(m_context.tables.hasPart5());
 
     m_lblQuest = new ClickableLabel(this);
     m_lblQuest->setObjectName(QStringLiteral("LblQuest"));
@@ -194,6 +199,7 @@ void FrmPracQuest::buildControls()
     connect(m_cmdTopic2, &QPushButton::clicked, this, [this] { CmdTopic_Click(m_context.tables.PartStart2); });
     connect(m_cmdTopic3, &QPushButton::clicked, this, [this] { CmdTopic_Click(m_context.tables.PartStart3); });
     connect(m_cmdNonTest, &QPushButton::clicked, this, &FrmPracQuest::CmdNonTest_Click);
+    connect(m_cmdValues, &QPushButton::clicked, this, &FrmPracQuest::CmdValues_Click);
     connect(m_cmdResult, &QPushButton::clicked, this, &FrmPracQuest::CmdResult_Click);
     connect(m_cmdCheckAns, &QPushButton::clicked, this, &FrmPracQuest::CmdCheckAns_Click);
     connect(m_cmdHints, &QPushButton::clicked, this, &FrmPracQuest::ClickHints);
@@ -204,7 +210,7 @@ void FrmPracQuest::buildControls()
     // Keyboard order: the options and the answer check first, then moving about.
     QList<QWidget*> order{m_label4, m_option1[0], m_option1[1], m_option1[2], m_cmdCheckAns, m_cmdNext, m_cmdPrev,
                           m_cmdHints, m_cmdResult, m_cmdSnd[0], m_cmdSnd[1], m_cmdSnd[2], m_cmdSnd[3],
-                          m_lblQuest, m_cmdTopic1, m_cmdTopic2, m_cmdTopic3, m_cmdNonTest, m_cmdReturn, m_cmdExit};
+                          m_lblQuest, m_cmdTopic1, m_cmdTopic2, m_cmdTopic3, m_cmdNonTest, m_cmdValues, m_cmdReturn, m_cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -446,7 +452,7 @@ void FrmPracQuest::nextHandling()
              QStringLiteral("Finish - Goto Result!"), MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No});
         if (answer == MsgAnswer::Yes) {
             showResult();
-            m_curIndex = m_mode == 0 ? 0 : m_context.tables.PartStart4;
+            m_curIndex = practiceFirstIndex(m_context.tables, m_mode);
         } else {
             m_curIndex = last;
         }
@@ -467,6 +473,9 @@ void FrmPracQuest::CmdPrev_Click()
     m_curIndex -= 1;
     if (m_curIndex < 1)
         m_curIndex = 0;
+    // The values questions are a range of their own: going back stops at the first.
+    if (m_mode == ValuesPracticeMode)
+        m_curIndex = std::max(m_curIndex, practiceFirstIndex(m_context.tables, m_mode));
     refresh();
 }
 
@@ -477,8 +486,21 @@ void FrmPracQuest::CmdTopic_Click(int firstIndex)
     ClickCmdNext();
 }
 
+void FrmPracQuest::CmdValues_Click()
+{
+    m_mode = ValuesPracticeMode;
+    m_curIndex = practiceFirstIndex(m_context.tables, m_mode) - 1;
+    ClickCmdNext();
+}
+
 void FrmPracQuest::CmdNonTest_Click()
 {
+    if (m_mode == ValuesPracticeMode) {
+        m_mode = NonTestablePracticeMode;
+        m_curIndex = m_context.tables.lastTestableIndex();
+        ClickCmdNext();
+        return;
+    }
     if (m_mode != 0) {
         m_curIndex = m_context.tables.lastTestableIndex();
         ClickCmdNext();

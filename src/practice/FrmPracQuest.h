@@ -69,6 +69,7 @@ private:
 
     void CmdPrev_Click();
     void CmdTopic_Click(int firstIndex);
+    void CmdValues_Click();
     void CmdNonTest_Click();
     void CmdResult_Click();
     void CmdCheckAns_Click();
@@ -107,6 +108,7 @@ private:
     QPushButton* m_cmdTopic2 = nullptr;
     QPushButton* m_cmdTopic3 = nullptr;
     QPushButton* m_cmdNonTest = nullptr;
+    QPushButton* m_cmdValues = nullptr;
     QPushButton* m_cmdCheckAns = nullptr;
     QPushButton* m_cmdHints = nullptr;
     QPushButton* m_cmdPrev = nullptr;

@@ -58,8 +58,11 @@ FrmPracResult::FrmPracResult(const AppContext& context, FrmPracQuest& practice)
     grid->addWidget(label2, 0, 1);
     grid->addWidget(label3, 0, 2);
     const QStringList rowCaptions{QStringLiteral("Section 1"), QStringLiteral("Section 2"),
-                                  QStringLiteral("Section 3"), QStringLiteral("Non Testable Sections (Section 4)")};
-    for (int part = 0; part < 4; ++part) {
+                                  QStringLiteral("Section 3"), QStringLiteral("Non Testable Sections (Section 4)"),
+                                  QStringLiteral("Australian values")};
+    // The values have a row of their own only in a home with a values bank.
+    const int rows = m_context.tables.hasPart5() ? 5 : 4;
+    for (int part = 0; part < rows; ++part) {
         grid->addWidget(addLabel(QStringLiteral("Label%1").arg(8 + part), rowCaptions.at(part)), part + 1, 0);
         for (int item : {part, part + 5}) {
             QLabel* count = addLabel(QStringLiteral("LblResult_%1").arg(item), QString());
@@ -116,7 +119,7 @@ FrmPracResult::FrmPracResult(const AppContext& context, FrmPracQuest& practice)
     connect(command1, &QPushButton::clicked, this, &FrmPracResult::Command1_Click);
     connect(command2, &QPushButton::clicked, this, &FrmPracResult::Command2_Click);
     connect(command3, &QPushButton::clicked, this, &FrmPracResult::Command3_Click);
-    resize(560, 440);
+    resize(560, m_context.tables.hasPart5() ? 470 : 440);
     load();
 }
 
@@ -149,7 +152,7 @@ void FrmPracResult::load()
     // three pieces; the day's file is then named from the date's digits.
     const QString datePart = resultDatePart(shortDate).value_or(numericDatePart(today));
     m_path = m_context.settings.home_path + QLatin1Char('/') + practiceResultFileName(datePart);
-    if (std::optional<QString> failure = writeResultFile(m_path, practiceResultFileBytes(shortDate, m_tally)))
+    if (std::optional<QString> failure = writeResultFile(m_path, practiceResultFileBytes(shortDate, m_tally, m_context.tables.hasPart5())))
         m_saveFailure = failure->isEmpty() ? QStringLiteral("the file could not be written") : *failure;
     const QString shownPath = QDir::toNativeSeparators(m_path);
     if (m_saveFailure.isEmpty())

@@ -10,6 +10,8 @@ std::int16_t GetPartNo(const QString& partTitle)
         return 2;
     if (partTitle == PartTitles::Part3)
         return 3;
+    if (partTitle == PartTitles::Part5)
+        return 5;
     return 4;
 }
 
@@ -20,9 +22,22 @@ std::int16_t GetPartNo(const ContentTables& tables, int index)
     return GetPartNo(tables.Questions.at(index).PartTitle);
 }
 
+int practiceFirstIndex(const ContentTables& tables, int mode)
+{
+    switch (mode) {
+    case TestablePracticeMode: return 0;
+    case ValuesPracticeMode: return tables.partFirst(5);
+    default: return tables.PartStart4;
+    }
+}
+
 int practiceLastIndex(const ContentTables& tables, int mode)
 {
-    return mode == 0 ? tables.lastTestableIndex() : tables.partEnd(4) - 1;
+    switch (mode) {
+    case TestablePracticeMode: return tables.lastTestableIndex();
+    case ValuesPracticeMode: return tables.partEnd(5) - 1;
+    default: return tables.partEnd(4) - 1;
+    }
 }
 
 int practiceAnswerTableSize(const ContentTables& tables)

@@ -9,15 +9,27 @@
 #include <cstdint>
 
 /// The booklet Part a question belongs to, from its Part title: 1 to 3 for the three
-/// testable Parts (exact titles), 4 for any other title.
+/// testable Parts and 5 for the Australian values (exact titles), 4 for any other title.
 std::int16_t GetPartNo(const QString& partTitle);
 
 /// The same for the question at `index` in the question table; 4 outside the table.
 std::int16_t GetPartNo(const ContentTables& tables, int index);
 
+/// The practice modes: the testable Parts, the non-testable Part, and the Australian
+/// values bank when the home has one.
+constexpr int TestablePracticeMode = 0;
+constexpr int NonTestablePracticeMode = 1;
+constexpr int ValuesPracticeMode = 2;
+
+/// The first index of a practice range: the first question in the testable mode, the
+/// first non-testable question in the non-testable mode, the first values question in
+/// the values mode.
+int practiceFirstIndex(const ContentTables& tables, int mode);
+
 /// The last index of a practice range: the last testable question in the testable mode
-/// (mode 0), the last non-testable question in the other mode (an Australian values bank
-/// behind it is not part of that range).
+/// (mode 0), the last non-testable question in the non-testable mode (an Australian
+/// values bank behind it is not part of that range), the last values question in the
+/// values mode.
 int practiceLastIndex(const ContentTables& tables, int mode);
 
 /// How many practice answer entries cover the question table: every question, the spare

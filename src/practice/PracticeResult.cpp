@@ -8,12 +8,12 @@
 
 int PracticeTally::totalRight() const
 {
-    return PartCounts[0] + PartCounts[1] + PartCounts[2] + PartCounts[3];
+    return PartCounts[0] + PartCounts[1] + PartCounts[2] + PartCounts[3] + PartCounts[4];
 }
 
 int PracticeTally::totalWrong() const
 {
-    return PartCounts[5] + PartCounts[6] + PartCounts[7] + PartCounts[8];
+    return PartCounts[5] + PartCounts[6] + PartCounts[7] + PartCounts[8] + PartCounts[9];
 }
 
 double PracticeTally::percentage() const
@@ -34,7 +34,7 @@ PracticeTally TallyAnswers(const QVector<PracticeAnswer>& answers, int upperBoun
     const int last = std::min(upperBound, int(answers.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         const PracticeAnswer& entry = answers.at(i);
-        if (entry.Part < 1 || entry.Part > 4)
+        if (entry.Part < 1 || entry.Part > 5)
             continue;
         if (entry.Correct == 1)
             ++tally.PartCounts[entry.Part - 1];
@@ -86,14 +86,14 @@ QString asPrintedNumber(int number)
 
 } // namespace
 
-QByteArray practiceResultFileBytes(const QString& shortDate, const PracticeTally& tally)
+QByteArray practiceResultFileBytes(const QString& shortDate, const PracticeTally& tally, bool valuesRow)
 {
     QStringList lines;
     lines << QStringLiteral("Practice test on ") + shortDate;
     lines << QStringLiteral("Correct = ") + asPrintedNumber(tally.totalRight());
     lines << QStringLiteral("Incorrect = ") + asPrintedNumber(tally.totalWrong());
     lines << QStringLiteral("Percentage = ") + QString::number(tally.roundedPercentage()) + QLatin1Char('%');
-    for (int part = 1; part <= 4; ++part)
+    for (int part = 1; part <= (valuesRow ? 5 : 4); ++part)
         lines << QStringLiteral("Section%1Correct = %2Incorrect = %3")
                      .arg(part)
                      .arg(tally.PartCounts[part - 1])

@@ -14,8 +14,9 @@
 
 /// The counts of one practice result.
 struct PracticeTally {
-    /// Items 0 to 3: right answers in Parts 1 to 4; items 5 to 8: wrong answers in
-    /// Parts 1 to 4; items 4 and 9 are never counted.
+    /// Items 0 to 4: right answers in Parts 1 to 5; items 5 to 9: wrong answers in
+    /// Parts 1 to 5. Items 4 and 9 count the Australian values, which only a home with a
+    /// values bank has.
     std::array<std::int16_t, 10> PartCounts{};
     std::int16_t AnsweredCount = 0;
 
@@ -28,7 +29,7 @@ struct PracticeTally {
 };
 
 /// Counts the entries 0 to `upperBound` of the practice answer table (the question
-/// table's upper bound): entries with a Part of 1 to 4 are answered, right or wrong by
+/// table's upper bound): entries with a Part of 1 to 5 are answered, right or wrong by
 /// their Correct flag; the rest are skipped.
 PracticeTally TallyAnswers(const QVector<PracticeAnswer>& answers, int upperBound);
 
@@ -52,8 +53,9 @@ QString numericDatePart(const QDate& date);
 QString practiceResultFileName(const QString& datePart);
 
 /// The eight lines of the result file, in Latin-1 with CR LF line ends; a number written
-/// as a number carries one blank before and one after it.
-QByteArray practiceResultFileBytes(const QString& shortDate, const PracticeTally& tally);
+/// as a number carries one blank before and one after it. With `valuesRow` a ninth line
+/// gives the Australian values like the four sections.
+QByteArray practiceResultFileBytes(const QString& shortDate, const PracticeTally& tally, bool valuesRow = false);
 
 /// Writes the whole file or nothing: the earlier file of the same name stays untouched
 /// when the write fails, and a full disk is named as such. Returns the reason for a

@@ -47,6 +47,7 @@ private Q_SLOTS:
         QTest::newRow("Part 2") << PartTitles::Part2 << 2;
         QTest::newRow("Part 3") << PartTitles::Part3 << 3;
         QTest::newRow("Part 4") << PartTitles::Part4 << 4;
+        QTest::newRow("Australian values") << PartTitles::Part5 << 5;
         QTest::newRow("other case") << QStringLiteral("part 1 - australia and its people") << 4;
         QTest::newRow("trailing blank") << PartTitles::Part2 + QLatin1Char(' ') << 4;
         QTest::newRow("empty") << QString() << 4;
@@ -121,6 +122,11 @@ private Q_SLOTS:
         QCOMPARE(practiceLastIndex(withValues, 0), 8);
         QCOMPARE(practiceLastIndex(withValues, 1), 11);
         QCOMPARE(largestJumpNumber(withValues, 1), 12);
+        // The values are a range of their own.
+        QCOMPARE(practiceFirstIndex(withValues, 2), 12);
+        QCOMPARE(practiceLastIndex(withValues, 2), 15);
+        QCOMPARE(practiceFirstIndex(withValues, 1), 9);
+        QCOMPARE(practiceFirstIndex(withValues, 0), 0);
     }
 
     void tallyCountsAnsweredEntriesPerPart()
@@ -144,6 +150,17 @@ private Q_SLOTS:
         QCOMPARE(int(TallyAnswers(answers, 3).AnsweredCount), 2);
         QCOMPARE(int(TallyAnswers(answers, 500).AnsweredCount), 5);
         QCOMPARE(TallyAnswers(QVector<PracticeAnswer>(3), 2).roundedPercentage(), 0);
+
+        // A values answer has its own row and counts in the totals.
+        QVector<PracticeAnswer> withValues = answers;
+        withValues.append({0, 1, 5});
+        withValues.append({1, 0, 5});
+        const PracticeTally valuesTally = TallyAnswers(withValues, 13);
+        QCOMPARE(int(valuesTally.PartCounts[4]), 1);
+        QCOMPARE(int(valuesTally.PartCounts[9]), 1);
+        QCOMPARE(valuesTally.totalRight(), 4);
+        QCOMPARE(valuesTally.totalWrong(), 3);
+        QCOMPARE(int(valuesTally.AnsweredCount), 7);
     }
 
     void halvesRoundToEven_data()

@@ -200,12 +200,15 @@ struct Practice {
     SessionState state;
     std::unique_ptr<Application> app;
 
-    explicit Practice(int perPart = 3, const QString& audio = QStringLiteral("true"))
+    /// `valuesQuestions` adds an Australian values bank of that many questions behind
+    /// the four Parts.
+    explicit Practice(int perPart = 3, const QString& audio = QStringLiteral("true"), int valuesQuestions = 0)
     {
         tables.Questions.clear();
-        const QString titles[] = {PartTitles::Part1, PartTitles::Part2, PartTitles::Part3, PartTitles::Part4};
-        for (int part = 0; part < 4; ++part) {
-            for (int i = 0; i < perPart; ++i) {
+        const QString titles[] = {PartTitles::Part1, PartTitles::Part2, PartTitles::Part3, PartTitles::Part4,
+                                  PartTitles::Part5};
+        for (int part = 0; part < (valuesQuestions > 0 ? 5 : 4); ++part) {
+            for (int i = 0; i < (part == 4 ? valuesQuestions : perPart); ++i) {
                 const int n = int(tables.Questions.size()) + 1;
                 QuestionRecord q;
                 q.QuestNo = std::int16_t(n);
@@ -234,6 +237,8 @@ struct Practice {
         tables.PartStart2 = std::int16_t(perPart);
         tables.PartStart3 = std::int16_t(2 * perPart);
         tables.PartStart4 = std::int16_t(3 * perPart);
+        if (valuesQuestions > 0)
+            tables.PartStart5 = std::int16_t(4 * perPart);
         settings.home_path = home.path();
         settings.audio = audio;
         home.write(QStringLiteral("greentick1.gif"), TinyGif);
@@ -552,6 +557,60 @@ private Q_SLOTS:
         window->set_index(2);
         click(window, QStringLiteral("CmdNonTest"));
         QCOMPARE(window->Get_index(), std::int16_t(9));
+        window->hide();
+    }
+
+    void valuesArePractisedAsATopicOfTheirOwn()
+    {
+        {
+            Practice withoutValues;
+            FrmPracQuest* window = withoutValues.open(0, 1);
+            QVERIFY(!child<QWidget>(window, QStringLiteral("CmdValues"))->isVisible());
+            window->hide();
+        }
+        Practice practice(3, QStringLiteral("true"), 3); // values questions at indexes 12 to 14
+        FrmPracQuest* window = practice.open(0, 1);      // question 1 shown: its first option is wrong
+        QWidget* values = child<QWidget>(window, QStringLiteral("CmdValues"));
+        QVERIFY(values->isVisible());
+        pressAccessKey(window, Qt::Key_V);
+        QTRY_COMPARE(int(window->get_mode()), 2);
+        QCOMPARE(int(window->Get_index()), 12);
+        QCOMPARE(labelText(window, QStringLiteral("LblSubHeader")), PartTitles::Part5);
+        QCOMPARE(practice.entry(12).Part, std::int16_t(5));
+        click(window, QStringLiteral("CmdPrev"));
+        QCOMPARE(int(window->Get_index()), 12); // going back stops at the first values question
+
+        // Question 13: right with its third option; 14 shows a wrong first option; 15 a right one.
+        practice.pick(2);
+        click(window, QStringLiteral("CmdNext"));
+        click(window, QStringLiteral("CmdNext"));
+        QCOMPARE(int(window->Get_index()), 14);
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        QStringList rows;
+        whenShown<FrmPracResult>([&rows](FrmPracResult* result) {
+            rows << labelText(result, QStringLiteral("Label12")) << labelText(result, QStringLiteral("LblResult_4"))
+                 << labelText(result, QStringLiteral("LblResult_9")) << labelText(result, QStringLiteral("Label1_0"))
+                 << labelText(result, QStringLiteral("Label1_1"));
+            click(result, QStringLiteral("Command1"));
+        });
+        click(window, QStringLiteral("CmdNext"));
+        QCOMPARE(rows, (QStringList{QStringLiteral("Australian values"), "2", "1", "2", "2"}));
+        QCOMPARE(readFile(practice.resultFile()),
+                 QByteArray("Practice test on 13/12/26\r\nCorrect =  2 \r\nIncorrect =  2 \r\nPercentage = 50%\r\n"
+                            "Section1Correct = 0Incorrect = 1\r\nSection2Correct = 0Incorrect = 0\r\n"
+                            "Section3Correct = 0Incorrect = 0\r\nSection4Correct = 0Incorrect = 0\r\n"
+                            "Section5Correct = 2Incorrect = 1\r\n"));
+        // Starting again starts at the first values question.
+        QCOMPARE(int(window->Get_index()), 12);
+        QCOMPARE(int(window->get_mode()), 2);
+
+        // From the values the non-testable button goes to the non-testable section, and a
+        // screen reader's press brings the values back.
+        click(window, QStringLiteral("CmdNonTest"));
+        QCOMPARE(int(window->get_mode()), 1);
+        QCOMPARE(int(window->Get_index()), 9);
+        doAccessibleAction(values, QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(int(window->Get_index()), 12);
         window->hide();
     }
 
