@@ -35,6 +35,9 @@ FrmResult::FrmResult(const AppContext& context, QWidget* parent) : QWidget(paren
     auto* shape1 = named(new QFrame(this), QStringLiteral("Shape1"));
     auto* label22 = named(new QLabel(QStringLiteral("RESULT"), shape1), QStringLiteral("Label22"));
     m_lblSummary = named(new QLabel(shape1), QStringLiteral("LblSummary"));
+    // A rule set's reason can be long: it wraps instead of widening the window past the
+    // place it was centred for.
+    m_lblSummary->setWordWrap(true);
     auto* label23 = named(new QLabel(QStringLiteral("SCORE"), shape1), QStringLiteral("Label23"));
     m_lblscore = named(new QLabel(shape1), QStringLiteral("Lblscore"));
     auto* verdict = new QGridLayout(shape1);

@@ -19,14 +19,20 @@ QString number(int value)
 Verdict verdict(const TestRules& rules, int right, int total, int mustRightAsked, int mustRightWrong)
 {
     const QString group = mustBeRightPhrase(rules);
+    const QString tooFew = QStringLiteral("%1 of %2 right; %3 are needed").arg(right).arg(total).arg(rules.passMark);
     if (mustRightWrong > 0) {
-        return {false, QStringLiteral("Not passed: %1 of the %2 %3 %4 wrong")
-                           .arg(mustRightWrong)
-                           .arg(mustRightAsked)
-                           .arg(group, mustRightWrong == 1 ? QStringLiteral("was") : QStringLiteral("were"))};
+        const QString wrongGroup = QStringLiteral("%1 of the %2 %3 %4 wrong")
+                                       .arg(mustRightWrong)
+                                       .arg(mustRightAsked)
+                                       .arg(group, mustRightWrong == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        // Both reasons when both hold, so a learner short of right answers is not told
+        // only about the values.
+        if (right < rules.passMark)
+            return {false, QStringLiteral("Not passed: ") + tooFew + QStringLiteral(", and ") + wrongGroup};
+        return {false, QStringLiteral("Not passed: ") + wrongGroup};
     }
     if (right < rules.passMark)
-        return {false, QStringLiteral("Not passed: %1 of %2 right; %3 are needed").arg(right).arg(total).arg(rules.passMark)};
+        return {false, QStringLiteral("Not passed: ") + tooFew};
     if (mustRightAsked > 0)
         return {true,
                 QStringLiteral("Passed: %1 of %2 right, and all %3 %4 right").arg(right).arg(total).arg(mustRightAsked).arg(group)};

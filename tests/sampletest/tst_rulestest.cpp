@@ -162,9 +162,11 @@ private Q_SLOTS:
                                   << QStringLiteral("Passed: 20 of 20 right, and all 5 Australian values questions right");
         QTest::newRow("13 right, all values right")
             << true << 13 << 0 << false << QStringLiteral("Not passed: 13 of 20 right; 15 are needed");
-        // Both reasons: the values reason shows, the score stands beside it anyway.
+        // Both reasons hold: both are given, the score first.
         QTest::newRow("13 right, two values wrong")
-            << true << 13 << 2 << false << QStringLiteral("Not passed: 2 of the 5 Australian values questions were wrong");
+            << true << 13 << 2 << false
+            << QStringLiteral("Not passed: 13 of 20 right; 15 are needed, and 2 of the 5 Australian values questions "
+                              "were wrong");
         QTest::newRow("2009, 15 right") << false << 15 << 0 << true << QStringLiteral("Passed: 15 of 20 right");
         QTest::newRow("2009, 14 right") << false << 14 << 0 << false << QStringLiteral("Not passed: 14 of 20 right; 15 are needed");
     }

@@ -350,6 +350,9 @@ private Q_SLOTS:
         QTest::newRow("one values question wrong")
             << 1 << 0 << "Not passed: 1 of the 5 Australian values questions was wrong" << "19/20";
         QTest::newRow("too few right") << 0 << 7 << "Not passed: 13 of 20 right; 15 are needed" << "13/20";
+        QTest::newRow("too few right and values wrong")
+            << 4 << 9 << "Not passed: 7 of 20 right; 15 are needed, and 4 of the 5 Australian values questions were wrong"
+            << "7/20";
         QTest::newRow("passed") << 0 << 5
                                 << "Passed: 15 of 20 right, and all 5 Australian values questions right" << "15/20";
     }
@@ -386,6 +389,11 @@ private Q_SLOTS:
         QVERIFY(result()->LblRules()->isVisible());
         QCOMPARE(result()->LblSummary()->text(), verdict);
         QCOMPARE(result()->Lblscore()->text(), score);
+        // However long the reason, the window stays where it was centred, on the screen.
+        const QRect shown = result()->geometry();
+        const QSize screen = m_fakes->screen->size;
+        QVERIFY2(std::abs(shown.center().x() - screen.width() / 2) <= 1 && shown.right() < screen.width(),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
         const QString name = QFileInfo(result()->resultFilePath()).fileName();
         QVERIFY2(QRegularExpression(QStringLiteral("^result-current-\\d+\\.txt$")).match(name).hasMatch(),
                  qPrintable(name));
