@@ -21,10 +21,13 @@ Verdict verdict(const TestRules& rules, int right, int total, int mustRightAsked
     const QString group = mustBeRightPhrase(rules);
     const QString tooFew = QStringLiteral("%1 of %2 right; %3 are needed").arg(right).arg(total).arg(rules.passMark);
     if (mustRightWrong > 0) {
-        const QString wrongGroup = QStringLiteral("%1 of the %2 %3 %4 wrong")
-                                       .arg(mustRightWrong)
-                                       .arg(mustRightAsked)
-                                       .arg(group, mustRightWrong == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        const QString wrongGroup =
+            mustRightWrong == mustRightAsked && mustRightAsked > 1
+                ? QStringLiteral("all %1 %2 were wrong").arg(mustRightAsked).arg(group)
+                : QStringLiteral("%1 of the %2 %3 %4 wrong")
+                      .arg(mustRightWrong)
+                      .arg(mustRightAsked)
+                      .arg(group, mustRightWrong == 1 ? QStringLiteral("was") : QStringLiteral("were"));
         // Both reasons when both hold, so a learner short of right answers is not told
         // only about the values.
         if (right < rules.passMark)

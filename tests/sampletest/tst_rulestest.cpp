@@ -167,6 +167,8 @@ private Q_SLOTS:
             << true << 13 << 2 << false
             << QStringLiteral("Not passed: 13 of 20 right; 15 are needed, and 2 of the 5 Australian values questions "
                               "were wrong");
+        QTest::newRow("15 right, every values question wrong")
+            << true << 15 << 5 << false << QStringLiteral("Not passed: all 5 Australian values questions were wrong");
         QTest::newRow("2009, 15 right") << false << 15 << 0 << true << QStringLiteral("Passed: 15 of 20 right");
         QTest::newRow("2009, 14 right") << false << 14 << 0 << false << QStringLiteral("Not passed: 14 of 20 right; 15 are needed");
     }
