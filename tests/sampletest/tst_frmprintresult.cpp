@@ -5,6 +5,7 @@
 #include "support/FakeServices.h"
 #include "support/WindowFixture.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -107,15 +108,17 @@ private Q_SLOTS:
         frmPrintResult window(context());
         window.SetDisplay(2, 0, 0);
         window.load();
-        QTest::mouseClick(window.Command2(), Qt::LeftButton); // Prev on question 1
+        window.show(); // a user clicks only what is on screen
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        userClick(window.Command2()); // Prev on question 1
         QCOMPARE(window.state().TestIndex, std::int16_t(0));
         QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 1 (3)"));
-        QTest::mouseClick(window.Command3(), Qt::LeftButton);
-        QTest::mouseClick(window.Command3(), Qt::LeftButton);
+        userClick(window.Command3());
+        userClick(window.Command3());
         QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 3 (57)"));
         QCOMPARE(window.state().IsRight, std::int16_t(1));
         for (int i = 0; i < 25; ++i)
-            QTest::mouseClick(window.Command3(), Qt::LeftButton);
+            userClick(window.Command3());
         QCOMPARE(window.state().TestIndex, std::int16_t(19));
         QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 20 (60)"));
     }
@@ -125,20 +128,22 @@ private Q_SLOTS:
         frmPrintResult window(context());
         window.SetDisplay(56, 2, 1);
         window.load();
+        window.show(); // a user clicks only what is on screen
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString explanation;
         QWidget* parent = nullptr;
         m_fx.windows.onExplanation = [&](QWidget* over, int, const QString& text, int, int) {
             parent = over;
             explanation = text;
         };
-        QTest::mouseClick(window.Command1(), Qt::LeftButton);
+        userClick(window.Command1());
         QCOMPARE(m_fx.windows.calls, QStringList{QStringLiteral("showExplanation 56 1 61")});
         QCOMPARE(explanation, QStringLiteral("Because 57."));
         QCOMPARE(parent, &window);
         // A wrong answer after Prev: the flag goes with it.
-        QTest::mouseClick(window.Command2(), Qt::LeftButton);
-        QTest::mouseClick(window.Command2(), Qt::LeftButton);
-        QTest::mouseClick(window.Command1(), Qt::LeftButton);
+        userClick(window.Command2());
+        userClick(window.Command2());
+        userClick(window.Command1());
         QCOMPARE(m_fx.windows.calls.last(), QStringLiteral("showExplanation 2 0 7"));
         m_fx.windows.onExplanation = nullptr;
     }

@@ -1,5 +1,6 @@
 #include "UserInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -46,8 +47,11 @@ bool reachable(const QWidget* control, const char* action)
 }
 
 // Check boxes and radio buttons take clicks on their box and caption only.
-QPoint clickPoint(QAbstractButton* button)
+QPoint clickPoint(QWidget* control)
 {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button)
+        return control->rect().center();
     QStyle::SubElement element;
     if (qobject_cast<QRadioButton*>(button))
         element = QStyle::SE_RadioButtonClickRect;
@@ -66,23 +70,23 @@ QPoint clickPoint(QAbstractButton* button)
 
 } // namespace
 
-void userClick(QAbstractButton* button)
+void userClick(QWidget* control)
 {
-    if (!reachable(button, "click"))
+    if (!reachable(control, "click"))
         return;
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, clickPoint(button));
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, clickPoint(control));
 }
 
 void userClick(QWidget* window, const QString& objectName)
 {
-    auto* button = window ? window->findChild<QAbstractButton*>(objectName) : nullptr;
-    if (!button) {
-        QTest::qFail(qPrintable(QStringLiteral("Cannot click %1: %2 has no such button")
+    auto* control = window ? window->findChild<QWidget*>(objectName) : nullptr;
+    if (!control) {
+        QTest::qFail(qPrintable(QStringLiteral("Cannot click %1: %2 has no such control")
                                     .arg(objectName, controlName(window))),
                      __FILE__, __LINE__);
         return;
     }
-    userClick(button);
+    userClick(control);
 }
 
 void userKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QString>
 #include <QWidget>
 
 namespace testsupport {
 
-/// Clicks a button with the mouse at its centre (the centre of the box and caption for a
-/// check box or radio button), as a user would. Fails the test, naming the control,
-/// when it is missing, hidden or disabled: a user could not click it, so a test must not.
-void userClick(QAbstractButton* button);
-/// The same for the button named `objectName` in `window`.
+/// Clicks a control with the left mouse button at its centre (the centre of the box and
+/// caption for a check box or radio button), as a user would. Fails the test, naming the
+/// control, when it is missing, hidden or disabled: a user could not click it, so a test
+/// must not.
+void userClick(QWidget* control);
+/// The same for the control named `objectName` in `window`.
 void userClick(QWidget* window, const QString& objectName);
 
 /// Presses a key on a control a user could reach: fails, naming it, when it is hidden or
