@@ -8,6 +8,7 @@
 #include "booklet/FrmDownload.h"
 #include "booklet/frmPDF.h"
 #include "shell/ProgramStyle.h"
+#include "support/ModalWindows.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
 
 using namespace testsupport;
@@ -224,7 +224,7 @@ void tst_BookletHint::missingBookletOkDownloadsIt()
     h.fakes.messageBoxes->expect(MissingTitle, MsgAnswer::Ok);
     QPointer<FrmDownload> seen;
     // The download window is modal: look at it while its loop runs.
-    QTimer::singleShot(0, [&seen] { seen = qobject_cast<FrmDownload*>(QApplication::activeModalWidget()); });
+    whenModalAppears<FrmDownload>([&seen](FrmDownload* download) { seen = download; });
     h.viewers->showHint(&h.caller, FirstHint); // returns when the download window has closed itself
     QCOMPARE(server.requests, 1);
     QCOMPARE(QFileInfo(h.booklet()).size(), qint64(5000000));
@@ -388,7 +388,7 @@ void tst_BookletHint::viewerOverAModalWindowTakesClicks()
     QPointer<frmPDF> viewer;
     Qt::WindowModality modality = Qt::NonModal;
     bool shown = false;
-    QTimer::singleShot(0, &explanation, [&] {
+    whenModalAppears([&](QWidget*) {
         h.viewers->showHint(&explanation, FirstHint);
         viewer = h.viewers->viewerFor(&explanation);
         shown = viewer && viewer->isVisible();

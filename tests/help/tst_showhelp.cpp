@@ -8,15 +8,16 @@
 #include "sampletest/TestResult.h"
 #include "shell/frmAbout.h"
 #include "support/FakeServices.h"
+#include "support/ModalWindows.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -129,14 +130,11 @@ private Q_SLOTS:
         QString version;
         bool modal = false;
         QWidget* parent = nullptr;
-        QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
-            if (!about)
-                return;
+        whenModalAppears<frmAbout>([&](frmAbout* about) {
             modal = about->isModal();
             parent = about->parentWidget();
             version = about->lblVersion()->text();
-            about->cmdOK()->click();
+            userClick(about->cmdOK());
         });
         app.showAbout(menu);
         QCOMPARE(version, QStringLiteral("Version 2.0.3"));
