@@ -4,6 +4,7 @@
 #include "sampletest/frmPrintResult.h"
 #include "support/FakeServices.h"
 #include "support/WindowFixture.h"
+#include "support/QuestionBank.h"
 #include "support/TestMain.h"
 #include "support/UserInput.h"
 
@@ -39,25 +40,22 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fx.tables = ContentTables{};
-        m_fx.tables.Questions.clear();
         // 60 questions numbered 1 on; test question i is question 3 * i, at index 3 * i - 1.
-        for (int k = 0; k < 60; ++k) {
-            QuestionRecord question;
-            question.QuestNo = std::int16_t(k + 1);
-            question.Question = QStringLiteral("Question text %1").arg(k + 1);
-            question.Answer1 = QStringLiteral("A%1").arg(k + 1);
-            question.Answer2 = QStringLiteral("B%1").arg(k + 1);
-            question.Answer3 = k == 56 ? QStringLiteral("N/A") : QStringLiteral("C%1").arg(k + 1);
-            if (k == 50)
-                question.Answer3 = QStringLiteral("N/a"); // not the spelling of "no third option"
-            question.CorrectAnswer = std::int16_t(k == 56 ? 1 : k % 3);
-            question.PageNo = std::int16_t(k + 5);
-            question.PartTitle = PartTitles::Part2;
-            question.Explanation = QStringLiteral("Because %1.").arg(k + 1);
-            m_fx.tables.Questions.append(question);
-        }
-        m_fx.tables.Questions.append(QuestionRecord{});
+        // The window reads rows only: every Part starts at the first row, as before loading.
+        m_fx.tables = QuestionBank()
+                          .part(4, 60)
+                          .shape([](QuestionRecord& question, int, int k) {
+                              question.Question = QStringLiteral("Question text %1").arg(k + 1);
+                              question.Answer1 = QStringLiteral("A%1").arg(k + 1);
+                              question.Answer2 = QStringLiteral("B%1").arg(k + 1);
+                              question.Answer3 = k == 56 ? QStringLiteral("N/A") : QStringLiteral("C%1").arg(k + 1);
+                              if (k == 50)
+                                  question.Answer3 = QStringLiteral("N/a"); // not the spelling of "no third option"
+                              question.CorrectAnswer = std::int16_t(k == 56 ? 1 : k % 3);
+                              question.PageNo = std::int16_t(k + 5);
+                              question.PartTitle = PartTitles::Part2;
+                          })
+                          .tables();
         for (int i = 0; i < 20; ++i) {
             m_fx.state.TestQuestions[i] = m_fx.tables.Questions.at(3 * i + 2);
             m_fx.state.TestAnswers[i] = TestAnswer{};

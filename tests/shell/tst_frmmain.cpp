@@ -3,6 +3,7 @@
 #include "support/FakeServices.h"
 #include "support/WindowFixture.h"
 #include "support/TempHome.h"
+#include "support/QuestionBank.h"
 #include "support/TestMain.h"
 #include "support/UserInput.h"
 
@@ -29,8 +30,7 @@ private Q_SLOTS:
     void init()
     {
         m_fx = new WindowFixture;
-        m_fx->tables.Questions = QVector<QuestionRecord>(51); // 42 testable, 8 non-testable and the spare entry
-        m_fx->tables.PartStart4 = 42;
+        m_fx->tables = QuestionBank().parts({0, 0, 42, 8}).tables(); // 42 testable, 8 non-testable
         m_menu = new frmMain(m_fx->context());
         m_menu->load();
         QVERIFY(QTest::qWaitForWindowActive(m_menu));
@@ -293,8 +293,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, questions);
         QFETCH(int, partStart4);
-        m_fx->tables.Questions = QVector<QuestionRecord>(questions);
-        m_fx->tables.PartStart4 = std::int16_t(partStart4);
+        // `questions` counts the spare entry behind the rows.
+        m_fx->tables = QuestionBank().parts({0, 0, partStart4, questions - 1 - partStart4}).tables();
         m_fx->settings.home_path = QStringLiteral("/srv/tarvelo-home");
         m_fx->fakes.messageBoxes->expect(QStringLiteral("Warning - No questions loaded"), MsgAnswer::Ok);
         userClick(button(name));
