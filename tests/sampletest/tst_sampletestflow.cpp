@@ -77,11 +77,13 @@ ContentTables makeTables(int part1, int part2, int part3, int part4)
 // audio rows.
 ContentTables makeTablesWithValues(int part1, int part2, int part3, int part4, int values)
 {
-    ContentTables tables =
-        QuestionBank().parts({part1, part2, part3, part4, values}).shape(sampleQuestion).withAudioRows().tables();
-    for (int i = tables.partFirst(5); i < tables.partEnd(5); ++i)
-        tables.AudioIndex[i] = AudioIndexRecord{};
-    return tables;
+    return QuestionBank()
+        .parts({part1, part2, part3, part4, values})
+        .shape(sampleQuestion)
+        .withAudioRows([](const QuestionRecord& question, int part) {
+            return part == 5 ? AudioIndexRecord{} : QuestionBank::audioRowOf(question);
+        })
+        .tables();
 }
 
 const QByteArray CurrentRules = "[current]\nname = Sample Test (Current Rules)\nin_force_from = 2020-11-15\n"

@@ -49,8 +49,20 @@ QuestionBank& QuestionBank::withBookletRows(BookletRow row)
 
 QuestionBank& QuestionBank::withAudioRows(int digits)
 {
-    m_audioDigits = digits;
+    return withAudioRows([digits](const QuestionRecord& question, int) { return audioRowOf(question, digits); });
+}
+
+QuestionBank& QuestionBank::withAudioRows(AudioRow row)
+{
+    m_audioRow = std::move(row);
     return *this;
+}
+
+AudioIndexRecord QuestionBank::audioRowOf(const QuestionRecord& question, int digits)
+{
+    const QString stem = QStringLiteral("q%1").arg(question.QuestNo, digits, 10, QLatin1Char('0'));
+    return {question.QuestNo, stem + QStringLiteral(".wav"), stem + QStringLiteral("a1.wav"),
+            stem + QStringLiteral("a2.wav"), stem + QStringLiteral("a3.wav")};
 }
 
 ContentTables QuestionBank::tables() const
@@ -82,11 +94,8 @@ ContentTables QuestionBank::tables() const
             tables.Questions.append(question);
             if (m_bookletRow)
                 tables.BookletIndex.append((*m_bookletRow)(question));
-            if (m_audioDigits) {
-                const QString stem = QStringLiteral("q%1").arg(number, *m_audioDigits, 10, QLatin1Char('0'));
-                tables.AudioIndex.append({question.QuestNo, stem + QStringLiteral(".wav"), stem + QStringLiteral("a1.wav"),
-                                          stem + QStringLiteral("a2.wav"), stem + QStringLiteral("a3.wav")});
-            }
+            if (m_audioRow)
+                tables.AudioIndex.append((*m_audioRow)(question, part));
         }
     }
     tables.Questions.append(QuestionRecord{});
@@ -128,14 +137,16 @@ void QuestionBank::writeTo(const TempHome& home) const
         }
         writeContentFile(home, QStringLiteral("pdfindx.etf"), rows);
     }
-    if (m_audioDigits) {
+    if (m_audioRow) {
         QStringList rows;
         for (int i = 0; i + 1 < built.AudioIndex.size(); ++i) {
             const AudioIndexRecord& row = built.AudioIndex.at(i);
             const QStringList names{row.QuestionWav, row.Answer1Wav, row.Answer2Wav, row.Answer3Wav};
             rows << QString::number(row.QuestNo) + QLatin1Char('\t') + names.join(QLatin1Char('\t'));
-            for (const QString& name : names)
-                home.write(QStringLiteral("Audio/") + name, "RIFF");
+            for (const QString& name : names) {
+                if (name.endsWith(QLatin1String(".wav")))
+                    home.write(QStringLiteral("Audio/") + name, "RIFF");
+            }
         }
         writeContentFile(home, QStringLiteral("wavindx.etf"), rows);
     }

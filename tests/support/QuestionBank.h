@@ -27,6 +27,8 @@ public:
     using Shape = std::function<void(QuestionRecord& question, int part, int indexInPart)>;
     /// The booklet row of a question.
     using BookletRow = std::function<BookletIndexRecord(const QuestionRecord& question)>;
+    /// The audio row of a question in Part `part`.
+    using AudioRow = std::function<AudioIndexRecord(const QuestionRecord& question, int part)>;
 
     /// The sizes of Parts 1, 2, 3, 4 and, when a fifth size is given and not negative,
     /// of the optional fifth bank.
@@ -40,12 +42,16 @@ public:
     /// An audio row for each question: q<number>.wav and q<number>a1..a3.wav, the number
     /// padded with zeros to `digits` (0: no padding).
     QuestionBank& withAudioRows(int digits = 0);
+    /// An audio row for each question as `row` makes it.
+    QuestionBank& withAudioRows(AudioRow row);
+    /// The audio row withAudioRows(digits) gives a question, for a row to start from.
+    static AudioIndexRecord audioRowOf(const QuestionRecord& question, int digits = 0);
 
     /// The tables as the loader leaves them, each with its spare entry at the end.
     ContentTables tables() const;
     /// Writes the banks testQ1..testQ4.etf (and testQ5.etf with a fifth bank) into `home`,
-    /// with pdfindx.etf and wavindx.etf and a small wave file for each audio name when
-    /// their rows were asked for.
+    /// with pdfindx.etf and wavindx.etf and a small wave file for each audio name ending in
+    /// ".wav" when their rows were asked for.
     void writeTo(const TempHome& home) const;
 
     /// The row of a question as a bank file holds it.
@@ -55,7 +61,7 @@ private:
     std::array<int, 5> m_sizes{0, 0, 0, 0, -1};
     QList<Shape> m_shapes;
     std::optional<BookletRow> m_bookletRow;
-    std::optional<int> m_audioDigits;
+    std::optional<AudioRow> m_audioRow;
 };
 
 } // namespace testsupport
