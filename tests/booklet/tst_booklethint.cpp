@@ -10,6 +10,7 @@
 #include "shell/ProgramStyle.h"
 #include "support/ModalWindows.h"
 #include "support/TestMain.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QHash>
@@ -543,15 +544,12 @@ void tst_BookletHint::menuTestButtonShowsAnEmptyViewer()
 
 void tst_BookletHint::applicationRunsTheHintFlow()
 {
-    FakeServices fakes;
-    fakes.reader->installed = true;
+    WindowFixture fx;
+    fx.fakes.reader->installed = true;
     TempHome home;
     home.write(BookletFile::FileName, wholeBooklet());
-    ContentTables tables;
-    Settings settings;
-    settings.home_path = home.path();
-    SessionState state;
-    Application application(fakes.services(), tables, settings, state);
+    fx.settings.home_path = home.path();
+    Application application(fx.fakes.services(), fx.tables, fx.settings, fx.state);
     QWidget caller;
     application.showBookletHint(&caller, FirstHint);
     application.showBookletHint(&caller, SecondHint);
@@ -571,7 +569,7 @@ void tst_BookletHint::applicationRunsTheHintFlow()
             active = widget;
     QVERIFY(active);
     active->close();
-    QVERIFY(fakes.messageBoxes->answered().isEmpty());
+    QVERIFY(fx.fakes.messageBoxes->answered().isEmpty());
 }
 
 // Under the program's stylesheet the page count reads at 4.5:1 at least against what is

@@ -11,6 +11,7 @@
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 #include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -147,12 +148,9 @@ QWidget* focusedIn(QWidget* window)
 
 /// A home with three questions in each Part (twelve in all), the feedback pictures and
 /// sounds, and the program's window owner around it.
-struct Practice {
+// The whole program's windows over a window fixture's fakes and tables.
+struct Practice : WindowFixture {
     TempHome home;
-    FakeServices fakes;
-    ContentTables tables;
-    Settings settings;
-    SessionState state;
     std::unique_ptr<Application> app;
 
     explicit Practice(int perPart = 3, const QString& audio = QStringLiteral("true"))
