@@ -10,6 +10,7 @@
 #include "shell/ProgramStyle.h"
 #include "support/ModalWindows.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -354,7 +355,7 @@ void tst_BookletHint::closedViewerOpensAgainOnTheNextHint()
     h.writeWholeBooklet();
     h.viewers->showHint(&h.caller, FirstHint);
     frmPDF* viewer = h.viewer();
-    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    userClick(viewer->findChild<QPushButton*>(QStringLiteral("Command1")));
     QVERIFY(!viewer->isVisible());
     QCOMPARE(viewer->currentPage(), 3); // the values stay until the next hint
 
@@ -452,7 +453,7 @@ void tst_BookletHint::viewerTurnsPagesAndZooms()
     QTest::keyClick(viewer, Qt::Key_PageDown);
     QCOMPARE(viewer->currentPage(), 6);
     QVERIFY(!viewer->findChild<QPushButton*>(QStringLiteral("cmdNext"))->isEnabled());
-    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdPrevious")), Qt::LeftButton);
+    userClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdPrevious")));
     QCOMPARE(viewer->currentPage(), 5);
 
     // With the whole page in view the wheel turns a page a notch, also when a touch pad

@@ -554,7 +554,7 @@ private Q_SLOTS:
             }
         });
         // The question label opens the jump window.
-        QTest::mouseClick(child<QWidget>(window, QStringLiteral("LblQuest")), Qt::LeftButton);
+        userClick(child<QWidget>(window, QStringLiteral("LblQuest")));
         QCOMPARE(offered, QStringLiteral("5"));
         QCOMPARE(int(window->Get_index()), indexAfter < 0 ? 4 : indexAfter);
         QCOMPARE(int(window->get_mode()), mode);
@@ -580,7 +580,7 @@ private Q_SLOTS:
             typed = text1->text();
             jump->close();
         });
-        QTest::mouseClick(child<QWidget>(window, QStringLiteral("LblQuest")), Qt::LeftButton);
+        userClick(child<QWidget>(window, QStringLiteral("LblQuest")));
         QCOMPARE(typed, QStringLiteral("1234"));
         window->hide();
     }
@@ -925,7 +925,7 @@ private Q_SLOTS:
         } else if (how == QLatin1String("press")) {
             doAccessibleAction(third, QAccessibleActionInterface::pressAction());
         } else if (how == QLatin1String("mouse")) {
-            QTest::mouseClick(third, Qt::LeftButton);
+            userClick(third);
         } else if (how == QLatin1String("arrows")) {
             child<QWidget>(window, QStringLiteral("Option1_0"))->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
