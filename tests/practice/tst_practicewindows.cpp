@@ -20,7 +20,6 @@
 #include <QKeySequence>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHelpEvent>
-#include <QTimer>
 #include <QToolTip>
 #include <QToolButton>
 
