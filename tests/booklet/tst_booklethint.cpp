@@ -8,7 +8,10 @@
 #include "booklet/FrmDownload.h"
 #include "booklet/frmPDF.h"
 #include "shell/ProgramStyle.h"
+#include "support/ModalWindows.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QHash>
@@ -21,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
 
 using namespace testsupport;
@@ -224,7 +226,7 @@ void tst_BookletHint::missingBookletOkDownloadsIt()
     h.fakes.messageBoxes->expect(MissingTitle, MsgAnswer::Ok);
     QPointer<FrmDownload> seen;
     // The download window is modal: look at it while its loop runs.
-    QTimer::singleShot(0, [&seen] { seen = qobject_cast<FrmDownload*>(QApplication::activeModalWidget()); });
+    whenModalAppears<FrmDownload>([&seen](FrmDownload* download) { seen = download; });
     h.viewers->showHint(&h.caller, FirstHint); // returns when the download window has closed itself
     QCOMPARE(server.requests, 1);
     QCOMPARE(QFileInfo(h.booklet()).size(), qint64(5000000));
@@ -353,7 +355,7 @@ void tst_BookletHint::closedViewerOpensAgainOnTheNextHint()
     h.writeWholeBooklet();
     h.viewers->showHint(&h.caller, FirstHint);
     frmPDF* viewer = h.viewer();
-    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    userClick(viewer->findChild<QPushButton*>(QStringLiteral("Command1")));
     QVERIFY(!viewer->isVisible());
     QCOMPARE(viewer->currentPage(), 3); // the values stay until the next hint
 
@@ -388,7 +390,7 @@ void tst_BookletHint::viewerOverAModalWindowTakesClicks()
     QPointer<frmPDF> viewer;
     Qt::WindowModality modality = Qt::NonModal;
     bool shown = false;
-    QTimer::singleShot(0, &explanation, [&] {
+    whenModalAppears([&](QWidget*) {
         h.viewers->showHint(&explanation, FirstHint);
         viewer = h.viewers->viewerFor(&explanation);
         shown = viewer && viewer->isVisible();
@@ -451,7 +453,7 @@ void tst_BookletHint::viewerTurnsPagesAndZooms()
     QTest::keyClick(viewer, Qt::Key_PageDown);
     QCOMPARE(viewer->currentPage(), 6);
     QVERIFY(!viewer->findChild<QPushButton*>(QStringLiteral("cmdNext"))->isEnabled());
-    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdPrevious")), Qt::LeftButton);
+    userClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdPrevious")));
     QCOMPARE(viewer->currentPage(), 5);
 
     // With the whole page in view the wheel turns a page a notch, also when a touch pad
@@ -543,15 +545,12 @@ void tst_BookletHint::menuTestButtonShowsAnEmptyViewer()
 
 void tst_BookletHint::applicationRunsTheHintFlow()
 {
-    FakeServices fakes;
-    fakes.reader->installed = true;
+    WindowFixture fx;
+    fx.fakes.reader->installed = true;
     TempHome home;
     home.write(BookletFile::FileName, wholeBooklet());
-    ContentTables tables;
-    Settings settings;
-    settings.home_path = home.path();
-    SessionState state;
-    Application application(fakes.services(), tables, settings, state);
+    fx.settings.home_path = home.path();
+    Application application(fx.fakes.services(), fx.tables, fx.settings, fx.state);
     QWidget caller;
     application.showBookletHint(&caller, FirstHint);
     application.showBookletHint(&caller, SecondHint);
@@ -571,7 +570,7 @@ void tst_BookletHint::applicationRunsTheHintFlow()
             active = widget;
     QVERIFY(active);
     active->close();
-    QVERIFY(fakes.messageBoxes->answered().isEmpty());
+    QVERIFY(fx.fakes.messageBoxes->answered().isEmpty());
 }
 
 // Under the program's stylesheet the page count reads at 4.5:1 at least against what is

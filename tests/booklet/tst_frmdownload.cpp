@@ -4,6 +4,7 @@
 #include "booklet/BookletFile.h"
 #include "booklet/FrmDownload.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +176,7 @@ void tst_FrmDownload::failuresOfferAgainAndKeepNothing()
     QCOMPARE(folderEntries(h.home.path()), QStringList{});
 
     h.fakes.messageBoxes->expect(WarningTitle, MsgAnswer::Ok);
-    QTest::mouseClick(h.button("CmdExit"), Qt::LeftButton);
+    userClick(h.button("CmdExit"));
     QVERIFY(!h.window->isVisible());
     QCOMPARE(h.fakes.messageBoxes->pendingCount(), 0);
     QCOMPARE(folderEntries(h.home.path()), QStringList{});
@@ -193,7 +194,7 @@ void tst_FrmDownload::cancelThenAgainStartsAfresh()
     QVERIFY(h.window->transferRunning());
     QVERIFY(h.button("cmdCancel")->isEnabled());
 
-    QTest::mouseClick(h.button("cmdCancel"), Qt::LeftButton);
+    userClick(h.button("cmdCancel"));
     QVERIFY(h.window->cancelled());
     QVERIFY(!h.button("cmdCancel")->isEnabled()); // nothing left to cancel
     QVERIFY(!h.window->transferRunning());
@@ -205,7 +206,7 @@ void tst_FrmDownload::cancelThenAgainStartsAfresh()
     QCOMPARE(h.status(), QStringLiteral("Cancel!........."));
 
     h.server.mode = Mode::Normal;
-    QTest::mouseClick(h.button("cmdAgain"), Qt::LeftButton);
+    userClick(h.button("cmdAgain"));
     QVERIFY(!h.window->cancelled());
     QVERIFY(h.button("cmdAgain")->isHidden());
     QCOMPARE(h.bar()->value(), 0);
@@ -248,7 +249,7 @@ void tst_FrmDownload::exitDuringTransferStopsAndWarns()
     if (byFrame)
         h.window->close();
     else
-        QTest::mouseClick(h.button("CmdExit"), Qt::LeftButton);
+        userClick(h.button("CmdExit"));
     QVERIFY(!h.window->isVisible());
     QCOMPARE(h.window->exiting(), !byFrame);
     QVERIFY(!runningWhileWarned); // stopped before the warning, not after

@@ -3,6 +3,7 @@
 #include "booklet/BookletPage.h"
 #include "booklet/frmPDF.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -106,8 +107,9 @@ void tst_FrmPdf::zoomingToBothLimitsNeverCrashes()
             QTest::keyClick(h.viewer.get(), in ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
         else if (way == QLatin1String("wheel"))
             h.wheel(in ? 120 : -120, Qt::ControlModifier);
-        else
-            QTest::mouseClick(h.button(in ? "cmdZoomIn" : "cmdZoomOut"), Qt::LeftButton);
+        else if (h.button(in ? "cmdZoomIn" : "cmdZoomOut")->isEnabled())
+            userClick(h.button(in ? "cmdZoomIn" : "cmdZoomOut"));
+        // else: at the limit the button is off, and a user cannot press it
         QApplication::processEvents();
     };
     const auto toLimit = [&](bool in) {

@@ -8,6 +8,7 @@
 #include "support/ContentFixture.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeServices.h"
+#include "support/QuestionBank.h"
 #include "support/TempHome.h"
 
 #include <QCryptographicHash>
@@ -60,22 +61,30 @@ QStringList valuesRows(int first, int count)
 }
 
 // A small home (two questions a Part, numbered 1 to 8) with a fifth bank of `count`
-// questions numbered from 9, and index rows for all of them.
+// questions numbered from 9, and index rows for all of them. The values questions have
+// two options, so no third wave file.
 void writeHomeWithFifthBank(const TempHome& home, int count)
 {
-    writeSmallHome(home, 2);
-    writeContentFile(home, QStringLiteral("testQ5.etf"), valuesRows(9, count));
-    QStringList booklet;
-    QStringList audio;
-    for (int n = 1; n < 9 + count; ++n) {
-        booklet << QStringLiteral("%1\t%2\t50\t110\t495\t160").arg(n).arg(n < 9 ? 2 + (n + 1) / 2 : 24);
-        const QString wav = QStringLiteral("q%1").arg(n, 3, 10, QLatin1Char('0'));
-        audio << QStringLiteral("%1\t%2.wav\t%2a1.wav\t%2a2.wav\t%3").arg(n).arg(wav, n < 9 ? wav + QStringLiteral("a3.wav") : QStringLiteral("N/A"));
-        for (const QString& suffix : {QString(), QStringLiteral("a1"), QStringLiteral("a2")})
-            home.write(QStringLiteral("Audio/") + wav + suffix + QStringLiteral(".wav"), "RIFF");
-    }
-    writeContentFile(home, QStringLiteral("pdfindx.etf"), booklet);
-    writeContentFile(home, QStringLiteral("wavindx.etf"), audio);
+    QuestionBank()
+        .parts({2, 2, 2, 2, count})
+        .shape([](QuestionRecord& question, int part, int) {
+            if (part != 5)
+                return;
+            question.Question = QStringLiteral("Values question %1?").arg(question.QuestNo);
+            question.Answer1 = QStringLiteral("Yes");
+            question.Answer2 = QStringLiteral("No");
+            question.Answer3 = QStringLiteral("N/A");
+            question.CorrectAnswer = 0;
+            question.PageNo = 24;
+        })
+        .withBookletRows()
+        .withAudioRows([](const QuestionRecord& question, int part) {
+            AudioIndexRecord row = QuestionBank::audioRowOf(question, 3);
+            if (part == 5)
+                row.Answer3Wav = QStringLiteral("N/A");
+            return row;
+        })
+        .writeTo(home);
 }
 
 } // namespace

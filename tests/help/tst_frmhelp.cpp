@@ -6,6 +6,7 @@
 #include "support/WindowFixture.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QFile>
 #include <QImage>
@@ -215,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(m_help->tvwContents()->currentItem()->text(0), QStringLiteral("How to practise"));
         QVERIFY(button(QStringLiteral("cmdBack"))->isEnabled());
 
-        button(QStringLiteral("cmdBack"))->click();
+        userClick(button(QStringLiteral("cmdBack")));
         QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
         QVERIFY(button(QStringLiteral("cmdForward"))->isEnabled());
         QTest::keyClick(m_help, Qt::Key_Right, Qt::AltModifier);
@@ -236,7 +237,7 @@ private Q_SLOTS:
         // A heading has no page of its own: the page stays.
         m_help->tvwContents()->setCurrentItem(findItem(m_help->tvwContents(), QStringLiteral("Using Tarvelo2")));
         QCOMPARE(m_help->currentPage(), QStringLiteral("sampletest.html"));
-        button(QStringLiteral("cmdHome"))->click();
+        userClick(button(QStringLiteral("cmdHome")));
         QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
     }
 

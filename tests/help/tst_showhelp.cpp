@@ -8,15 +8,17 @@
 #include "sampletest/TestResult.h"
 #include "shell/frmAbout.h"
 #include "support/FakeServices.h"
+#include "support/ModalWindows.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -31,12 +33,9 @@ private Q_SLOTS:
     {
         TempHome home;
         QVERIFY(QFile::copy(QStringLiteral(TARVELO_SAMPLE_HOME "/tarvelo2.chm"), home.filePath(QStringLiteral("tarvelo2.chm"))));
-        FakeServices fakes;
-        ContentTables tables;
-        Settings settings;
-        settings.home_path = home.path();
-        SessionState state;
-        Application app(fakes.services(), tables, settings, state);
+        WindowFixture fx;
+        fx.settings.home_path = home.path();
+        Application app(fx.fakes.services(), fx.tables, fx.settings, fx.state);
         app.showHelp();
         auto* help = qobject_cast<frmHelp*>(QApplication::activeWindow() ? QApplication::activeWindow() : nullptr);
         if (!help) {
@@ -54,17 +53,17 @@ private Q_SLOTS:
         help->openPage({QStringLiteral("keyboard.html"), QString()});
         app.showHelp();
         QCOMPARE(help->currentPage(), QStringLiteral("keyboard.html"));
-        QCOMPARE(fakes.messageBoxes->answered().size(), 0);
+        QCOMPARE(fx.fakes.messageBoxes->answered().size(), 0);
         help->close();
 
         // Once the file is gone, the next press explains it and the program goes on.
         QVERIFY(QFile::remove(home.filePath(QStringLiteral("tarvelo2.chm"))));
-        fakes.messageBoxes->expect(QStringLiteral("Error - Help file not found"), MsgAnswer::Ok);
+        fx.fakes.messageBoxes->expect(QStringLiteral("Error - Help file not found"), MsgAnswer::Ok);
         app.showHelp();
-        QCOMPARE(fakes.messageBoxes->answered().size(), 1);
-        QVERIFY(fakes.messageBoxes->answered().at(0).request.text.contains(home.filePath(QStringLiteral("tarvelo2.chm"))));
+        QCOMPARE(fx.fakes.messageBoxes->answered().size(), 1);
+        QVERIFY(fx.fakes.messageBoxes->answered().at(0).request.text.contains(home.filePath(QStringLiteral("tarvelo2.chm"))));
         QVERIFY(!help->isVisible());
-        QVERIFY(!fakes.programEnd->exitCode);
+        QVERIFY(!fx.fakes.programEnd->exitCode);
     }
 
     void helpPagesDescribeTheProgramAsItIs()
@@ -90,11 +89,8 @@ private Q_SLOTS:
         QVERIFY2(results.contains(QLatin1Char(' ') + testFile), qPrintable(testFile));
 
         // Every key the help gives for the menu is a button's key there.
-        FakeServices fakes;
-        ContentTables tables;
-        Settings settings;
-        SessionState state;
-        Application app(fakes.services(), tables, settings, state);
+        WindowFixture fx;
+        Application app(fx.fakes.services(), fx.tables, fx.settings, fx.state);
         QStringList captions;
         for (QPushButton* button : app.mainMenu()->findChildren<QPushButton*>())
             captions << button->text();
@@ -118,25 +114,19 @@ private Q_SLOTS:
 
     void aboutIsModalOverItsParent()
     {
-        FakeServices fakes;
-        ContentTables tables;
-        Settings settings;
-        SessionState state;
-        Application app(fakes.services(), tables, settings, state);
+        WindowFixture fx;
+        Application app(fx.fakes.services(), fx.tables, fx.settings, fx.state);
         QWidget* menu = app.mainMenu();
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QString version;
         bool modal = false;
         QWidget* parent = nullptr;
-        QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
-            if (!about)
-                return;
+        whenModalAppears<frmAbout>([&](frmAbout* about) {
             modal = about->isModal();
             parent = about->parentWidget();
             version = about->lblVersion()->text();
-            about->cmdOK()->click();
+            userClick(about->cmdOK());
         });
         app.showAbout(menu);
         QCOMPARE(version, QStringLiteral("Version 2.0.3"));

@@ -3,6 +3,7 @@
 #include "practice/PracticeResult.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeDisk.h"
+#include "support/QuestionBank.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -14,23 +15,12 @@ namespace {
 /// Three questions per Part: the first of each Part has the third option right.
 ContentTables tablesOf(int perPart)
 {
-    ContentTables tables;
-    tables.Questions.clear();
-    const QString titles[] = {PartTitles::Part1, PartTitles::Part2, PartTitles::Part3, PartTitles::Part4};
-    for (int part = 0; part < 4; ++part) {
-        for (int i = 0; i < perPart; ++i) {
-            QuestionRecord question;
-            question.QuestNo = std::int16_t(tables.Questions.size() + 1);
-            question.PartTitle = titles[part];
-            question.CorrectAnswer = std::int16_t(i == 0 ? 2 : 0);
-            tables.Questions.append(question);
-        }
-    }
-    tables.Questions.append(QuestionRecord{});
-    tables.PartStart2 = std::int16_t(perPart);
-    tables.PartStart3 = std::int16_t(2 * perPart);
-    tables.PartStart4 = std::int16_t(3 * perPart);
-    return tables;
+    return QuestionBank()
+        .parts({perPart, perPart, perPart, perPart})
+        .shape([](QuestionRecord& question, int, int indexInPart) {
+            question.CorrectAnswer = std::int16_t(indexInPart == 0 ? 2 : 0);
+        })
+        .tables();
 }
 
 } // namespace

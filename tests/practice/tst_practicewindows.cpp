@@ -5,9 +5,13 @@
 #include "practice/frmAns.h"
 #include "practice/frmGoto.h"
 #include "support/FakeServices.h"
+#include "support/ModalWindows.h"
+#include "support/QuestionBank.h"
 #include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -16,7 +20,6 @@
 #include <QKeySequence>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHelpEvent>
-#include <QTimer>
 #include <QToolTip>
 #include <QToolButton>
 
@@ -43,34 +45,6 @@ const QString InputError = QStringLiteral("Warning - Input Error!");
 const QByteArray TinyGif = QByteArray::fromHex(
     "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
 
-int g_modalWatchdogFired = 0;
-
-/// Runs `act` on the dialog of class T as soon as it is the open modal window. A
-/// watchdog closes a dialog that no test step ever reached, so a fault fails the test
-/// instead of hanging it.
-template <typename T>
-void whenShown(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, clock] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        } else if (clock->elapsed() > 20000) {
-            poll->stop();
-            poll->deleteLater();
-            ++g_modalWatchdogFired;
-            if (QWidget* stuck = QApplication::activeModalWidget())
-                stuck->hide();
-        }
-    });
-    poll->start(1);
-}
-
 template <typename T>
 T* child(QWidget* window, const QString& name)
 {
@@ -86,13 +60,6 @@ QString labelText(QWidget* window, const QString& name)
     return label ? label->text() : QStringLiteral("<missing>");
 }
 
-void click(QWidget* window, const QString& name)
-{
-    QAbstractButton* button = child<QAbstractButton>(window, name);
-    QVERIFY(button);
-    button->click();
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -101,25 +68,12 @@ QByteArray readFile(const QString& path)
 
 int g_keysThatDidNothing = 0;
 
-/// Presses Alt + `key` in a window as a user would, once it is the active window.
-void pressAccessKey(QWidget* window, Qt::Key key)
-{
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    // The offscreen platform gives the front back to no one when a dialog closes; a
-    // window manager would.
-    if (QApplication::activeWindow() != window)
-        window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused && focused->window() == window ? focused : window, key, Qt::AltModifier);
-}
-
 /// Presses an access key that must close the dialog. A key that does nothing would leave
 /// it open for ever: it is then hidden and counted, so the test fails instead of hanging.
 void leaveWithAccessKey(QWidget* dialog, Qt::Key key)
 {
     QPointer<QWidget> guard = dialog;
-    pressAccessKey(dialog, key);
+    userAccessKey(dialog, key);
     if (!QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000)) {
         ++g_keysThatDidNothing;
         guard->hide();
@@ -192,53 +146,37 @@ QWidget* focusedIn(QWidget* window)
 
 /// A home with three questions in each Part (twelve in all), the feedback pictures and
 /// sounds, and the program's window owner around it.
-struct Practice {
+// The whole program's windows over a window fixture's fakes and tables.
+struct Practice : WindowFixture {
     TempHome home;
-    FakeServices fakes;
-    ContentTables tables;
-    Settings settings;
-    SessionState state;
     std::unique_ptr<Application> app;
 
     /// `valuesQuestions` adds an Australian values bank of that many questions behind
     /// the four Parts.
     explicit Practice(int perPart = 3, const QString& audio = QStringLiteral("true"), int valuesQuestions = 0)
     {
-        tables.Questions.clear();
-        const QString titles[] = {PartTitles::Part1, PartTitles::Part2, PartTitles::Part3, PartTitles::Part4,
-                                  PartTitles::Part5};
-        for (int part = 0; part < (valuesQuestions > 0 ? 5 : 4); ++part) {
-            for (int i = 0; i < (part == 4 ? valuesQuestions : perPart); ++i) {
-                const int n = int(tables.Questions.size()) + 1;
-                QuestionRecord q;
-                q.QuestNo = std::int16_t(n);
+        QuestionBank bank;
+        bank.parts({perPart, perPart, perPart, perPart})
+            .shape([](QuestionRecord& q, int part, int i) {
+                const int n = q.QuestNo;
                 q.Question = QStringLiteral("Question text %1?").arg(n);
                 q.Answer1 = QStringLiteral("First %1").arg(n);
                 q.Answer2 = QStringLiteral("Second %1").arg(n);
                 // The second question of each Part has two options only.
-                q.Answer3 = i == 1 ? (part % 2 ? QStringLiteral("n/a") : QStringLiteral("N/A"))
+                q.Answer3 = i == 1 ? (part % 2 ? QStringLiteral("N/A") : QStringLiteral("n/a"))
                                    : QStringLiteral("Third %1").arg(n);
                 q.CorrectAnswer = std::int16_t(i == 1 ? 1 : (i == 0 ? 2 : 0));
                 q.PageNo = std::int16_t(10 + n);
-                q.PartTitle = titles[part];
                 q.Explanation = QStringLiteral("Because of %1.").arg(n);
-                tables.Questions.append(q);
-                tables.BookletIndex.insert(tables.BookletIndex.size() - 1,
-                                           BookletIndexRecord{q.QuestNo, q.PageNo, std::int16_t(n), std::int16_t(2 * n), 300, 40});
-                if (audio == QLatin1String("true"))
-                    tables.AudioIndex.insert(tables.AudioIndex.size() - 1,
-                                             AudioIndexRecord{q.QuestNo, QStringLiteral("q%1.wav").arg(n),
-                                                              QStringLiteral("q%1a1.wav").arg(n),
-                                                              QStringLiteral("q%1a2.wav").arg(n),
-                                                              QStringLiteral("q%1a3.wav").arg(n)});
-            }
-        }
-        tables.Questions.append(QuestionRecord{});
-        tables.PartStart2 = std::int16_t(perPart);
-        tables.PartStart3 = std::int16_t(2 * perPart);
-        tables.PartStart4 = std::int16_t(3 * perPart);
+            })
+            .withBookletRows([](const QuestionRecord& q) {
+                return BookletIndexRecord{q.QuestNo, q.PageNo, q.QuestNo, std::int16_t(2 * q.QuestNo), 300, 40};
+            });
         if (valuesQuestions > 0)
-            tables.PartStart5 = std::int16_t(4 * perPart);
+            bank.part(5, valuesQuestions);
+        if (audio == QLatin1String("true"))
+            bank.withAudioRows();
+        tables = bank.tables();
         settings.home_path = home.path();
         settings.audio = audio;
         home.write(QStringLiteral("greentick1.gif"), TinyGif);
@@ -273,7 +211,7 @@ struct Practice {
                 return i;
         return -1;
     }
-    void pick(int option) { click(window(), QStringLiteral("Option1_%1").arg(option)); }
+    void pick(int option) { userClick(window(), QStringLiteral("Option1_%1").arg(option)); }
     QString resultFile() const { return home.filePath(QStringLiteral("prac_result131226.txt")); }
 };
 
@@ -286,7 +224,7 @@ struct ShownResult {
 /// Reads the result window and leaves it with `button` (a button name, or "close").
 void readResultAndLeave(ShownResult& shown, const QString& button)
 {
-    whenShown<FrmPracResult>([&shown, button](FrmPracResult* result) {
+    whenModalAppears<FrmPracResult>([&shown, button](FrmPracResult* result) {
         shown.right = labelText(result, QStringLiteral("Label1_0"));
         shown.wrong = labelText(result, QStringLiteral("Label1_1"));
         shown.percentage = labelText(result, QStringLiteral("Label1_2"));
@@ -296,7 +234,7 @@ void readResultAndLeave(ShownResult& shown, const QString& button)
         if (button == QLatin1String("close"))
             result->close();
         else
-            click(result, button);
+            userClick(result, button);
     });
 }
 
@@ -308,7 +246,6 @@ class TestPracticeWindows : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        QCOMPARE(g_modalWatchdogFired, 0);
         const int keysThatDidNothing = std::exchange(g_keysThatDidNothing, 0);
         QCOMPARE(keysThatDidNothing, 0);
         verifyNoWindowsLeft();
@@ -410,7 +347,7 @@ private Q_SLOTS:
     {
         Practice practice;
         FrmPracQuest* window = practice.open(1, 10); // whole bank, at the first non-testable question
-        click(window, QStringLiteral("CmdTopic2")); // back to the testable mode, first question of Part 2
+        userClick(window, QStringLiteral("CmdTopic2")); // back to the testable mode, first question of Part 2
         QCOMPARE(window->get_mode(), std::int16_t(0));
         QCOMPARE(window->Get_index(), std::int16_t(3));
         QCOMPARE(labelText(window, QStringLiteral("LblSubHeader")), PartTitles::Part2);
@@ -418,20 +355,20 @@ private Q_SLOTS:
         // Question 4 has its third option right: the first one, selected on showing, is wrong.
         QString verdict, explanation;
         bool crossShown = false;
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             verdict = labelText(feedback, QStringLiteral("Label1"));
             crossShown = !child<QLabel>(feedback, QStringLiteral("Picture1"))->pixmap().isNull();
             QCOMPARE(feedback->windowTitle(), QStringLiteral("TarVELO(TM) - Answers"));
-            whenShown<FrmExplain>([&](FrmExplain* explain) {
+            whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
                 explanation = labelText(explain, QStringLiteral("Label1"));
                 QCOMPARE(explain->windowTitle(), QStringLiteral("TarVELO(TM) - Explanation "));
                 practice.fakes.messageBoxes->expect(ReaderMissing, MsgAnswer::Cancel);
-                click(explain, QStringLiteral("Command1"));
-                click(explain, QStringLiteral("CmdExit"));
+                userClick(explain, QStringLiteral("Command1"));
+                userClick(explain, QStringLiteral("CmdExit"));
             });
-            click(feedback, QStringLiteral("Command1"));
+            userClick(feedback, QStringLiteral("Command1"));
         });
-        click(window, QStringLiteral("CmdCheckAns"));
+        userClick(window, QStringLiteral("CmdCheckAns"));
         QCOMPARE(verdict, QStringLiteral("Answer is INCORRECT!"));
         QVERIFY(crossShown);
         QCOMPARE(explanation, QStringLiteral("Your answer was INCORRECT! Because of 4. Further information and "
@@ -446,11 +383,11 @@ private Q_SLOTS:
         QCOMPARE(practice.entry(3).Correct, std::int16_t(1));
         QCOMPARE(practice.entry(3).Part, std::int16_t(2));
         QCOMPARE(window->focusWidget(), child<QWidget>(window, QStringLiteral("CmdNext")));
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             verdict = labelText(feedback, QStringLiteral("Label1"));
-            click(feedback, QStringLiteral("cmdBack"));
+            userClick(feedback, QStringLiteral("cmdBack"));
         });
-        click(window, QStringLiteral("CmdCheckAns"));
+        userClick(window, QStringLiteral("CmdCheckAns"));
         QCOMPARE(verdict, QStringLiteral("Answer is CORRECT!"));
         QCOMPARE(practice.fakes.sound->played.last(), practice.home.filePath(QStringLiteral("Audio/chimes.wav")));
         QCOMPARE(window->Get_index(), std::int16_t(4)); // a right answer moves on by itself
@@ -461,9 +398,9 @@ private Q_SLOTS:
         QCOMPARE(practice.entry(4).Correct, std::int16_t(0));
         practice.pick(1);
         QCOMPARE(practice.entry(4).Correct, std::int16_t(1));
-        click(window, QStringLiteral("CmdNext"));
+        userClick(window, QStringLiteral("CmdNext"));
         QVERIFY(child<QWidget>(window, QStringLiteral("Option1_2"))->isVisible());
-        click(window, QStringLiteral("CmdPrev"));
+        userClick(window, QStringLiteral("CmdPrev"));
         QCOMPARE(practice.checkedOption(), 1); // the pick is remembered
         window->hide();
     }
@@ -493,7 +430,7 @@ private Q_SLOTS:
         ShownResult shown;
         if (yes)
             readResultAndLeave(shown, QStringLiteral("Command1")); // Repeat
-        click(window, QStringLiteral("CmdNext"));
+        userClick(window, QStringLiteral("CmdNext"));
         const MessageBoxRequest& box = practice.fakes.messageBoxes->answered().at(0).request;
         QCOMPARE(box.text, QStringLiteral("You have finish practice question. \r\nDo you want to see the results and "
                                           "start again?\r\nClick YES to see result and NO to continue with the "
@@ -515,7 +452,7 @@ private Q_SLOTS:
         // The Result button brings the same question at once, from any question.
         window->set_index(2);
         practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::No);
-        click(window, QStringLiteral("CmdResult"));
+        userClick(window, QStringLiteral("CmdResult"));
         QCOMPARE(window->Get_index(), std::int16_t(last));
         window->hide();
     }
@@ -541,7 +478,7 @@ private Q_SLOTS:
         ShownResult shown;
         if (MsgAnswer(answer) == MsgAnswer::Yes)
             readResultAndLeave(shown, QStringLiteral("close"));
-        click(window, QStringLiteral("CmdNonTest"));
+        userClick(window, QStringLiteral("CmdNonTest"));
         const MessageBoxRequest& box = practice.fakes.messageBoxes->answered().at(0).request;
         QCOMPARE(box.text, QStringLiteral("You have finished the practice questions for testable section. \r\n1) Click "
                                           "YES to see the results and start again.\r\n2) Click NO to continue with "
@@ -555,7 +492,7 @@ private Q_SLOTS:
         // In the whole-bank mode the button goes straight to the non-testable section.
         window->set_flag(1);
         window->set_index(2);
-        click(window, QStringLiteral("CmdNonTest"));
+        userClick(window, QStringLiteral("CmdNonTest"));
         QCOMPARE(window->Get_index(), std::int16_t(9));
         window->hide();
     }
@@ -572,28 +509,28 @@ private Q_SLOTS:
         FrmPracQuest* window = practice.open(0, 1);      // question 1 shown: its first option is wrong
         QWidget* values = child<QWidget>(window, QStringLiteral("CmdValues"));
         QVERIFY(values->isVisible());
-        pressAccessKey(window, Qt::Key_V);
+        userAccessKey(window, Qt::Key_V);
         QTRY_COMPARE(int(window->get_mode()), 2);
         QCOMPARE(int(window->Get_index()), 12);
         QCOMPARE(labelText(window, QStringLiteral("LblSubHeader")), PartTitles::Part5);
         QCOMPARE(practice.entry(12).Part, std::int16_t(5));
-        click(window, QStringLiteral("CmdPrev"));
+        userClick(window, QStringLiteral("CmdPrev"));
         QCOMPARE(int(window->Get_index()), 12); // going back stops at the first values question
 
         // Question 13: right with its third option; 14 shows a wrong first option; 15 a right one.
         practice.pick(2);
-        click(window, QStringLiteral("CmdNext"));
-        click(window, QStringLiteral("CmdNext"));
+        userClick(window, QStringLiteral("CmdNext"));
+        userClick(window, QStringLiteral("CmdNext"));
         QCOMPARE(int(window->Get_index()), 14);
         practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
         QStringList rows;
-        whenShown<FrmPracResult>([&rows](FrmPracResult* result) {
+        whenModalAppears<FrmPracResult>([&rows](FrmPracResult* result) {
             rows << labelText(result, QStringLiteral("Label12")) << labelText(result, QStringLiteral("LblResult_4"))
                  << labelText(result, QStringLiteral("LblResult_9")) << labelText(result, QStringLiteral("Label1_0"))
                  << labelText(result, QStringLiteral("Label1_1"));
-            click(result, QStringLiteral("Command1"));
+            userClick(result, QStringLiteral("Command1"));
         });
-        click(window, QStringLiteral("CmdNext"));
+        userClick(window, QStringLiteral("CmdNext"));
         QCOMPARE(rows, (QStringList{QStringLiteral("Australian values"), "2", "1", "2", "2"}));
         QCOMPARE(readFile(practice.resultFile()),
                  QByteArray("Practice test on 13/12/26\r\nCorrect =  2 \r\nIncorrect =  2 \r\nPercentage = 50%\r\n"
@@ -606,7 +543,7 @@ private Q_SLOTS:
 
         // From the values the non-testable button goes to the non-testable section, and a
         // screen reader's press brings the values back.
-        click(window, QStringLiteral("CmdNonTest"));
+        userClick(window, QStringLiteral("CmdNonTest"));
         QCOMPARE(int(window->get_mode()), 1);
         QCOMPARE(int(window->Get_index()), 9);
         doAccessibleAction(values, QAccessibleActionInterface::pressAction());
@@ -618,13 +555,13 @@ private Q_SLOTS:
     {
         Practice practice;
         FrmPracQuest* window = practice.open(0, 1);
-        click(window, QStringLiteral("CmdPrev"));
+        userClick(window, QStringLiteral("CmdPrev"));
         QCOMPARE(window->Get_index(), std::int16_t(0));
         QCOMPARE(practice.shownQuestion(), QStringLiteral("Question 1"));
         // Opened at the first non-testable question, it walks back into Part 3.
         window->hide();
         practice.open(1, 10);
-        click(window, QStringLiteral("CmdPrev"));
+        userClick(window, QStringLiteral("CmdPrev"));
         QCOMPARE(window->Get_index(), std::int16_t(8));
         QCOMPARE(labelText(window, QStringLiteral("LblSubHeader")), PartTitles::Part3);
         window->hide();
@@ -658,7 +595,7 @@ private Q_SLOTS:
         Practice practice;
         FrmPracQuest* window = practice.open(mode, 5);
         QString offered, afterRefusal;
-        whenShown<frmGoto>([&](frmGoto* jump) {
+        whenModalAppears<frmGoto>([&](frmGoto* jump) {
             QCOMPARE(jump->windowTitle(), QStringLiteral("TarVELO(TM) - Jump Question"));
             auto* text1 = child<QLineEdit>(jump, QStringLiteral("Text1"));
             offered = text1->text();
@@ -673,7 +610,7 @@ private Q_SLOTS:
             }
         });
         // The question label opens the jump window.
-        QTest::mouseClick(child<QWidget>(window, QStringLiteral("LblQuest")), Qt::LeftButton);
+        userClick(child<QWidget>(window, QStringLiteral("LblQuest")));
         QCOMPARE(offered, QStringLiteral("5"));
         QCOMPARE(int(window->Get_index()), indexAfter < 0 ? 4 : indexAfter);
         QCOMPARE(int(window->get_mode()), mode);
@@ -692,14 +629,14 @@ private Q_SLOTS:
         Practice practice;
         FrmPracQuest* window = practice.open(0, 1);
         QString typed;
-        whenShown<frmGoto>([&](frmGoto* jump) {
+        whenModalAppears<frmGoto>([&](frmGoto* jump) {
             auto* text1 = child<QLineEdit>(jump, QStringLiteral("Text1"));
             text1->clear();
             QTest::keyClicks(text1, QStringLiteral("12345"));
             typed = text1->text();
             jump->close();
         });
-        QTest::mouseClick(child<QWidget>(window, QStringLiteral("LblQuest")), Qt::LeftButton);
+        userClick(child<QWidget>(window, QStringLiteral("LblQuest")));
         QCOMPARE(typed, QStringLiteral("1234"));
         window->hide();
     }
@@ -753,7 +690,7 @@ private Q_SLOTS:
         };
         ShownResult shown;
         readResultAndLeave(shown, QStringLiteral("Command1"));
-        click(window, QStringLiteral("CmdResult"));
+        userClick(window, QStringLiteral("CmdResult"));
         practice.fakes.messageBoxes->whileShown = nullptr;
 
         QCOMPARE(shown.right, QString::number(right));
@@ -791,7 +728,7 @@ private Q_SLOTS:
         // since the clear except the question on display.
         practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
         readResultAndLeave(shown, QStringLiteral("Command1"));
-        click(window, QStringLiteral("CmdResult"));
+        userClick(window, QStringLiteral("CmdResult"));
         QCOMPARE(readFile(practice.resultFile()),
                  QByteArray("Practice test on 13/12/26\r\nCorrect =  0 \r\nIncorrect =  1 \r\nPercentage = 0%\r\n"
                             "Section1Correct = 0Incorrect = 0\r\nSection2Correct = 0Incorrect = 0\r\n"
@@ -810,7 +747,7 @@ private Q_SLOTS:
         practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
         ShownResult shown;
         readResultAndLeave(shown, QStringLiteral("Command1"));
-        click(window, QStringLiteral("CmdResult"));
+        userClick(window, QStringLiteral("CmdResult"));
         QFile::setPermissions(practice.home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                        | QFileDevice::ExeOwner);
         QCOMPARE(shown.right, QStringLiteral("0"));
@@ -832,13 +769,13 @@ private Q_SLOTS:
         practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
         practice.fakes.messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::No);
         bool stayedOpen = false;
-        whenShown<FrmPracResult>([&](FrmPracResult* result) {
+        whenModalAppears<FrmPracResult>([&](FrmPracResult* result) {
             QCOMPARE(result->windowTitle(), QStringLiteral("TarVELO (TM) - Summary Result of Practice Question "));
-            click(result, QStringLiteral("Command3"));
+            userClick(result, QStringLiteral("Command3"));
             stayedOpen = result->isVisible();
-            click(result, QStringLiteral("Command2"));
+            userClick(result, QStringLiteral("Command2"));
         });
-        click(window, QStringLiteral("CmdResult"));
+        userClick(window, QStringLiteral("CmdResult"));
         QVERIFY(stayedOpen);
         QVERIFY(!window->isVisible());
         QVERIFY(practice.menu()->isVisible());
@@ -850,11 +787,11 @@ private Q_SLOTS:
         practice.pick(2);
         practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
         practice.fakes.messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::Yes);
-        whenShown<FrmPracResult>([&](FrmPracResult* result) {
-            click(result, QStringLiteral("Command3"));
+        whenModalAppears<FrmPracResult>([&](FrmPracResult* result) {
+            userClick(result, QStringLiteral("Command3"));
             result->hide(); // the program has ended; nothing else happens in it
         });
-        click(window, QStringLiteral("CmdResult"));
+        userClick(window, QStringLiteral("CmdResult"));
         QCOMPARE(practice.fakes.programEnd->exitCode, std::optional<int>(0));
         QCOMPARE(practice.entry(0).Chosen, std::int16_t(2));
         window->hide();
@@ -867,7 +804,7 @@ private Q_SLOTS:
         practice.app->showMainMenu();
         FrmPracQuest* window = practice.open(0, 1);
         practice.pick(1);
-        click(window, QStringLiteral("CmdReturn"));
+        userClick(window, QStringLiteral("CmdReturn"));
         QVERIFY(!window->isVisible());
         QVERIFY(practice.menu()->isVisible());
         QCOMPARE(practice.open(0, 3), window); // the same window, shown again
@@ -882,10 +819,10 @@ private Q_SLOTS:
         QCOMPARE(again->Get_index(), std::int16_t(9));
 
         practice.fakes.messageBoxes->expect(QStringLiteral("Exit"), MsgAnswer::No);
-        click(again, QStringLiteral("CmdExit"));
+        userClick(again, QStringLiteral("CmdExit"));
         QVERIFY(!practice.fakes.programEnd->exitCode);
         practice.fakes.messageBoxes->expect(QStringLiteral("Exit"), MsgAnswer::Yes);
-        click(again, QStringLiteral("CmdExit"));
+        userClick(again, QStringLiteral("CmdExit"));
         QCOMPARE(practice.fakes.programEnd->exitCode, std::optional<int>(0));
         again->hide();
         practice.menu()->hide();
@@ -927,16 +864,16 @@ private Q_SLOTS:
         for (int i = 1; i <= 3; ++i) // question 2 has two options: no third read-aloud button
             QCOMPARE(child<QWidget>(window, QStringLiteral("CmdSnd%1").arg(i))->isVisible(), visible);
         QVERIFY(!child<QWidget>(window, QStringLiteral("CmdSnd4"))->isVisible());
-        click(window, QStringLiteral("CmdNext"));
+        userClick(window, QStringLiteral("CmdNext"));
         QCOMPARE(child<QWidget>(window, QStringLiteral("CmdSnd4"))->isVisible(), visible);
         if (!visible) {
             window->hide();
             return;
         }
-        click(window, QStringLiteral("CmdPrev"));
+        userClick(window, QStringLiteral("CmdPrev"));
         if (!boxTitle.isEmpty())
             practice.fakes.messageBoxes->expect(boxTitle, MsgAnswer::Ok);
-        click(window, QStringLiteral("CmdSnd2"));
+        userClick(window, QStringLiteral("CmdSnd2"));
         if (boxTitle.isEmpty())
             QCOMPARE(practice.fakes.sound->played,
                      QStringList{practice.home.filePath(QStringLiteral("Audio/q2a1.wav"))});
@@ -954,12 +891,12 @@ private Q_SLOTS:
         practice.fakes.messageBoxes->expect(QStringLiteral("Warning - Picture not found"), MsgAnswer::Ok);
         practice.fakes.messageBoxes->expect(QStringLiteral("Warning - Sound file not found"), MsgAnswer::Ok);
         QString verdict;
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             QTRY_COMPARE(practice.fakes.messageBoxes->answered().size(), 2);
             verdict = labelText(feedback, QStringLiteral("Label1"));
-            click(feedback, QStringLiteral("cmdBack"));
+            userClick(feedback, QStringLiteral("cmdBack"));
         });
-        click(window, QStringLiteral("CmdCheckAns"));
+        userClick(window, QStringLiteral("CmdCheckAns"));
         QCOMPARE(verdict, QStringLiteral("Answer is INCORRECT!"));
         QVERIFY(practice.fakes.messageBoxes->answered().at(0).request.text.contains(
             practice.home.filePath(QStringLiteral("redcross1.gif"))));
@@ -968,7 +905,7 @@ private Q_SLOTS:
 
         // A read-aloud file that is not there is named too.
         practice.fakes.messageBoxes->expect(QStringLiteral("Warning - Sound file not found"), MsgAnswer::Ok);
-        click(window, QStringLiteral("CmdSnd1"));
+        userClick(window, QStringLiteral("CmdSnd1"));
         QVERIFY(practice.fakes.messageBoxes->answered().at(2).request.text.contains(
             practice.home.filePath(QStringLiteral("Audio/q1.wav"))));
         QVERIFY(practice.fakes.sound->played.isEmpty());
@@ -1004,7 +941,7 @@ private Q_SLOTS:
         Practice practice;
         QString shown;
         bool released = false;
-        whenShown<FrmExplain>([&](FrmExplain* explain) {
+        whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
             shown = labelText(explain, QStringLiteral("Label1"));
             QCOMPARE(int(explain->index()), 4);
             explain->close();
@@ -1044,7 +981,7 @@ private Q_SLOTS:
         } else if (how == QLatin1String("press")) {
             doAccessibleAction(third, QAccessibleActionInterface::pressAction());
         } else if (how == QLatin1String("mouse")) {
-            QTest::mouseClick(third, Qt::LeftButton);
+            userClick(third);
         } else if (how == QLatin1String("arrows")) {
             child<QWidget>(window, QStringLiteral("Option1_0"))->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -1065,11 +1002,11 @@ private Q_SLOTS:
 
         // Alt+A checks it: right, and the window moves on.
         QString verdict;
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             verdict = labelText(feedback, QStringLiteral("Label1"));
             leaveWithAccessKey(feedback, Qt::Key_B);
         });
-        pressAccessKey(window, Qt::Key_A);
+        userAccessKey(window, Qt::Key_A);
         QTRY_COMPARE(verdict, QStringLiteral("Answer is CORRECT!"));
         QTRY_COMPARE(window->Get_index(), std::int16_t(1));
         window->hide();
@@ -1098,7 +1035,7 @@ private Q_SLOTS:
         FrmPracQuest* window = practice.open(0, 1); // the first option, selected on showing, is wrong
         QVERIFY(QTest::qWaitForWindowActive(window));
         bool backReached = false;
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             for (int again = 0; again < 3; ++again) {
                 QEvent activate(QEvent::WindowActivate);
                 QApplication::sendEvent(feedback, &activate);
@@ -1106,7 +1043,7 @@ private Q_SLOTS:
             leaveWithAccessKey(feedback, Qt::Key_B);
             backReached = true;
         });
-        pressAccessKey(window, Qt::Key_A);
+        userAccessKey(window, Qt::Key_A);
         QTRY_VERIFY(backReached);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(practice.fakes.messageBoxes->answered().size(), folder ? 1 : 0);
@@ -1125,29 +1062,38 @@ private Q_SLOTS:
         QCOMPARE(accessProblems(window), QStringList());
 
         QStringList problems;
-        whenShown<frmAns>([&](frmAns* feedback) {
+        QStringList seen;
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            seen << QStringLiteral("feedback");
             problems << accessProblems(feedback);
-            whenShown<FrmExplain>([&](FrmExplain* explain) {
+            whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
+                seen << QStringLiteral("explanation");
                 problems << accessProblems(explain);
                 leaveWithAccessKey(explain, Qt::Key_R);
             });
             leaveWithAccessKey(feedback, Qt::Key_E);
         });
-        pressAccessKey(window, Qt::Key_A);
+        userAccessKey(window, Qt::Key_A);
+        // An access key presses its button after a short flash: wait for the window it opens.
+        QTRY_COMPARE(seen, (QStringList{QStringLiteral("feedback"), QStringLiteral("explanation")}));
         QTRY_VERIFY(!QApplication::activeModalWidget());
 
-        whenShown<frmGoto>([&](frmGoto* jump) {
+        whenModalAppears<frmGoto>([&](frmGoto* jump) {
+            seen << QStringLiteral("jump");
             problems << accessProblems(jump);
             jump->close();
         });
         QTest::keyClick(child<QWidget>(window, QStringLiteral("LblQuest")), Qt::Key_Return);
+        QTRY_COMPARE(seen.size(), 3);
 
         practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
-        whenShown<FrmPracResult>([&](FrmPracResult* result) {
+        whenModalAppears<FrmPracResult>([&](FrmPracResult* result) {
+            seen << QStringLiteral("result");
             problems << accessProblems(result);
             leaveWithAccessKey(result, Qt::Key_R);
         });
-        pressAccessKey(window, Qt::Key_S);
+        userAccessKey(window, Qt::Key_S);
+        QTRY_COMPARE(seen.size(), 4);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(problems, QStringList());
         window->hide();
@@ -1161,7 +1107,7 @@ private Q_SLOTS:
         QWidget* focused = nullptr;
         QString focusedName;
         int scrolledTo = 0;
-        whenShown<FrmExplain>([&](FrmExplain* explain) {
+        whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
             QVERIFY(QTest::qWaitForWindowActive(explain));
             focused = focusedIn(explain);
             if (!focused) {
@@ -1191,7 +1137,7 @@ private Q_SLOTS:
         const QString name = iface->text(QAccessible::Name);
         QVERIFY2(name.contains(QStringLiteral("Question 3")) && name.contains(QStringLiteral("jump")), qPrintable(name));
         QString offered;
-        whenShown<frmGoto>([&](frmGoto* jump) {
+        whenModalAppears<frmGoto>([&](frmGoto* jump) {
             offered = child<QLineEdit>(jump, QStringLiteral("Text1"))->text();
             jump->close();
         });
@@ -1247,7 +1193,7 @@ private Q_SLOTS:
         QVERIFY(!(label4->focusPolicy() & Qt::TabFocus));
         const QRect questionBox = label4->parentWidget()->parentWidget()->geometry();
 
-        pressAccessKey(window, Qt::Key_N);
+        userAccessKey(window, Qt::Key_N);
         QTRY_COMPARE(window->Get_index(), std::int16_t(1));
         QVERIFY(label4->focusPolicy() & Qt::TabFocus);
         QCOMPARE(label4->parentWidget()->parentWidget()->geometry(), questionBox);
@@ -1270,7 +1216,7 @@ private Q_SLOTS:
         QToolTip::hideText();
         QCOMPARE(QAccessible::queryAccessibleInterface(option)->text(QAccessible::Name), longAnswer);
 
-        pressAccessKey(window, Qt::Key_N);
+        userAccessKey(window, Qt::Key_N);
         QTRY_COMPARE(window->Get_index(), std::int16_t(2));
         QVERIFY(!(label4->focusPolicy() & Qt::TabFocus));
         window->hide();

@@ -3,6 +3,7 @@
 
 #include "support/CoreTestMain.h"
 #include "support/FakeServices.h"
+#include "support/QuestionBank.h"
 
 #include "sampletest/TestDraw.h"
 #include "sampletest/clsNoRepeat.h"
@@ -21,28 +22,17 @@ namespace {
 // empty entry behind them; question numbers run from 1.
 ContentTables tablesWithParts(int part1, int part2, int part3, int part4)
 {
-    ContentTables tables;
-    tables.Questions.clear();
-    const int sizes[] = {part1, part2, part3, part4};
-    std::int16_t* starts[] = {&tables.PartStart1, &tables.PartStart2, &tables.PartStart3, &tables.PartStart4};
-    int number = 1;
-    for (int part = 0; part < 4; ++part) {
-        *starts[part] = std::int16_t(tables.Questions.size());
-        for (int i = 0; i < sizes[part]; ++i, ++number) {
-            QuestionRecord question;
-            question.QuestNo = std::int16_t(number);
-            question.Question = QStringLiteral("Question %1?").arg(number);
+    return QuestionBank()
+        .parts({part1, part2, part3, part4})
+        .shape([](QuestionRecord& question, int, int) {
             question.Answer1 = QStringLiteral("One");
             question.Answer2 = QStringLiteral("Two");
             question.Answer3 = QStringLiteral("Three");
-            question.CorrectAnswer = std::int16_t(number % 3);
             question.PageNo = 7;
+            question.PartTitle.clear();
             question.Explanation = QStringLiteral("Because.");
-            tables.Questions.append(question);
-        }
-    }
-    tables.Questions.append(QuestionRecord{});
-    return tables;
+        })
+        .tables();
 }
 
 bool isAscending(const NumberList& list)

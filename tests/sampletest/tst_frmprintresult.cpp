@@ -4,7 +4,9 @@
 #include "sampletest/frmPrintResult.h"
 #include "support/FakeServices.h"
 #include "support/WindowFixture.h"
+#include "support/QuestionBank.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -38,25 +40,22 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fx.tables = ContentTables{};
-        m_fx.tables.Questions.clear();
         // 60 questions numbered 1 on; test question i is question 3 * i, at index 3 * i - 1.
-        for (int k = 0; k < 60; ++k) {
-            QuestionRecord question;
-            question.QuestNo = std::int16_t(k + 1);
-            question.Question = QStringLiteral("Question text %1").arg(k + 1);
-            question.Answer1 = QStringLiteral("A%1").arg(k + 1);
-            question.Answer2 = QStringLiteral("B%1").arg(k + 1);
-            question.Answer3 = k == 56 ? QStringLiteral("N/A") : QStringLiteral("C%1").arg(k + 1);
-            if (k == 50)
-                question.Answer3 = QStringLiteral("N/a"); // not the spelling of "no third option"
-            question.CorrectAnswer = std::int16_t(k == 56 ? 1 : k % 3);
-            question.PageNo = std::int16_t(k + 5);
-            question.PartTitle = PartTitles::Part2;
-            question.Explanation = QStringLiteral("Because %1.").arg(k + 1);
-            m_fx.tables.Questions.append(question);
-        }
-        m_fx.tables.Questions.append(QuestionRecord{});
+        // The window reads rows only: every Part starts at the first row, as before loading.
+        m_fx.tables = QuestionBank()
+                          .part(4, 60)
+                          .shape([](QuestionRecord& question, int, int k) {
+                              question.Question = QStringLiteral("Question text %1").arg(k + 1);
+                              question.Answer1 = QStringLiteral("A%1").arg(k + 1);
+                              question.Answer2 = QStringLiteral("B%1").arg(k + 1);
+                              question.Answer3 = k == 56 ? QStringLiteral("N/A") : QStringLiteral("C%1").arg(k + 1);
+                              if (k == 50)
+                                  question.Answer3 = QStringLiteral("N/a"); // not the spelling of "no third option"
+                              question.CorrectAnswer = std::int16_t(k == 56 ? 1 : k % 3);
+                              question.PageNo = std::int16_t(k + 5);
+                              question.PartTitle = PartTitles::Part2;
+                          })
+                          .tables();
         for (int i = 0; i < 20; ++i) {
             m_fx.state.TestQuestions[i] = m_fx.tables.Questions.at(3 * i + 2);
             m_fx.state.TestAnswers[i] = TestAnswer{};
@@ -107,15 +106,17 @@ private Q_SLOTS:
         frmPrintResult window(context());
         window.SetDisplay(2, 0, 0);
         window.load();
-        QTest::mouseClick(window.Command2(), Qt::LeftButton); // Prev on question 1
+        window.show(); // a user clicks only what is on screen
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        userClick(window.Command2()); // Prev on question 1
         QCOMPARE(window.state().TestIndex, std::int16_t(0));
         QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 1 (3)"));
-        QTest::mouseClick(window.Command3(), Qt::LeftButton);
-        QTest::mouseClick(window.Command3(), Qt::LeftButton);
+        userClick(window.Command3());
+        userClick(window.Command3());
         QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 3 (57)"));
         QCOMPARE(window.state().IsRight, std::int16_t(1));
         for (int i = 0; i < 25; ++i)
-            QTest::mouseClick(window.Command3(), Qt::LeftButton);
+            userClick(window.Command3());
         QCOMPARE(window.state().TestIndex, std::int16_t(19));
         QCOMPARE(window.LblQuest()->text(), QStringLiteral("Question 20 (60)"));
     }
@@ -125,20 +126,22 @@ private Q_SLOTS:
         frmPrintResult window(context());
         window.SetDisplay(56, 2, 1);
         window.load();
+        window.show(); // a user clicks only what is on screen
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString explanation;
         QWidget* parent = nullptr;
         m_fx.windows.onExplanation = [&](QWidget* over, int, const QString& text, int, int) {
             parent = over;
             explanation = text;
         };
-        QTest::mouseClick(window.Command1(), Qt::LeftButton);
+        userClick(window.Command1());
         QCOMPARE(m_fx.windows.calls, QStringList{QStringLiteral("showExplanation 56 1 61")});
         QCOMPARE(explanation, QStringLiteral("Because 57."));
         QCOMPARE(parent, &window);
         // A wrong answer after Prev: the flag goes with it.
-        QTest::mouseClick(window.Command2(), Qt::LeftButton);
-        QTest::mouseClick(window.Command2(), Qt::LeftButton);
-        QTest::mouseClick(window.Command1(), Qt::LeftButton);
+        userClick(window.Command2());
+        userClick(window.Command2());
+        userClick(window.Command1());
         QCOMPARE(m_fx.windows.calls.last(), QStringLiteral("showExplanation 2 0 7"));
         m_fx.windows.onExplanation = nullptr;
     }

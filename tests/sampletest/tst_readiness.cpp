@@ -5,6 +5,7 @@
 #include "sampletest/ReadinessEstimate.h"
 #include "sampletest/ReadinessSummary.h"
 #include "support/CoreTestMain.h"
+#include "support/QuestionBank.h"
 
 #include <QtTest>
 
@@ -288,10 +289,13 @@ private Q_SLOTS:
 
     void summarySaysItInPlainWords()
     {
-        ContentTables tables;
-        tables.Questions = QVector<QuestionRecord>(9);
-        for (int i = 0; i < 8; ++i)
-            tables.Questions[i].Question = QStringLiteral("Question text %1?").arg(i + 1);
+        const ContentTables tables =
+            testsupport::QuestionBank()
+                .part(1, 8)
+                .shape([](QuestionRecord& question, int, int) {
+                    question.Question = QStringLiteral("Question text %1?").arg(question.QuestNo);
+                })
+                .tables();
         TestRules rules = rulesDrawing({3, 3, 0, 0, 2}, 6, true);
         rules.name = QStringLiteral("Sample Test (Current Rules)");
         ReadinessEstimate::Result result;

@@ -11,6 +11,7 @@
 #include "sampletest/TestRulesFile.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeServices.h"
+#include "support/QuestionBank.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -25,31 +26,18 @@ namespace {
 // numbers run from 1.
 ContentTables tablesWithParts(const std::array<int, 5>& sizes)
 {
-    ContentTables tables;
-    tables.Questions.clear();
-    std::int16_t* starts[] = {&tables.PartStart1, &tables.PartStart2, &tables.PartStart3, &tables.PartStart4,
-                              &tables.PartStart5};
-    const QString titles[] = {PartTitles::Part1, PartTitles::Part2, PartTitles::Part3, PartTitles::Part4,
-                              PartTitles::Part5};
-    int number = 1;
-    for (int part = 0; part < 5; ++part) {
-        if (sizes[part] < 0)
-            continue;
-        *starts[part] = std::int16_t(tables.Questions.size());
-        for (int i = 0; i < sizes[part]; ++i, ++number) {
-            QuestionRecord question;
-            question.QuestNo = std::int16_t(number);
-            question.Question = QStringLiteral("Question %1?").arg(number);
+    QuestionBank bank;
+    for (int part = 1; part <= 5; ++part)
+        bank.part(part, sizes[part - 1]);
+    return bank
+        .shape([](QuestionRecord& question, int, int) {
             question.Answer1 = QStringLiteral("One");
             question.Answer2 = QStringLiteral("Two");
             question.Answer3 = QStringLiteral("Three");
-            question.CorrectAnswer = std::int16_t(number % 3);
-            question.PartTitle = titles[part];
-            tables.Questions.append(question);
-        }
-    }
-    tables.Questions.append(QuestionRecord{});
-    return tables;
+            question.PageNo = 0;
+            question.Explanation.clear();
+        })
+        .tables();
 }
 
 TestRules currentRules()

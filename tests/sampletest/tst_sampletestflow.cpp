@@ -10,8 +10,11 @@
 #include "shell/frmMain.h"
 #include "support/FakeDisk.h"
 #include "support/FakeServices.h"
+#include "support/ModalWindows.h"
+#include "support/QuestionBank.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QToolButton>
 
 #include <QAccessible>
@@ -40,81 +42,52 @@ const QString WarningTitle = QStringLiteral("Warning - 10 mins remaining");
 const QString TimeUpTitle = QStringLiteral("Warning - Times Up");
 const QString FinishTitle = QStringLiteral("Finish");
 
-// Questions numbered 1 on, `perPart` of them in each Part; every fourth one has only two
-// options. An audio row for each question.
-ContentTables makeTables(int part1, int part2, int part3, int part4)
+// The shape of the sample test's questions: every fourth one has only two options.
+void sampleQuestion(QuestionRecord& question, int part, int)
 {
-    ContentTables tables;
-    tables.Questions.clear();
-    tables.AudioIndex.clear();
-    const int sizes[] = {part1, part2, part3, part4};
-    const QString titles[] = {PartTitles::Part1, PartTitles::Part2, PartTitles::Part3, PartTitles::Part4};
-    std::int16_t* starts[] = {&tables.PartStart1, &tables.PartStart2, &tables.PartStart3, &tables.PartStart4};
-    for (int part = 0; part < 4; ++part) {
-        *starts[part] = std::int16_t(tables.Questions.size());
-        for (int i = 0; i < sizes[part]; ++i) {
-            const int number = int(tables.Questions.size()) + 1;
-            QuestionRecord question;
-            question.QuestNo = std::int16_t(number);
-            question.Question = QStringLiteral("What is asked in question %1?").arg(number);
-            question.Answer1 = QStringLiteral("First answer of %1").arg(number);
-            question.Answer2 = QStringLiteral("Second answer of %1").arg(number);
-            const bool twoOptions = number % 4 == 0;
-            question.Answer3 = twoOptions ? QStringLiteral("n/a") : QStringLiteral("Third answer of %1").arg(number);
-            question.CorrectAnswer = std::int16_t(number % (twoOptions ? 2 : 3));
-            question.PageNo = std::int16_t(10 + number % 30);
-            question.PartTitle = titles[part];
-            question.Explanation = QStringLiteral("Explanation of %1.").arg(number);
-            tables.Questions.append(question);
-            tables.AudioIndex.append({question.QuestNo, QStringLiteral("q%1.wav").arg(number),
-                                      QStringLiteral("q%1a1.wav").arg(number), QStringLiteral("q%1a2.wav").arg(number),
-                                      QStringLiteral("q%1a3.wav").arg(number)});
-        }
-    }
-    tables.Questions.append(QuestionRecord{});
-    tables.AudioIndex.append(AudioIndexRecord{});
-    return tables;
-}
-
-// The tables above with `values` Australian values questions after Part 4.
-ContentTables makeTablesWithValues(int part1, int part2, int part3, int part4, int values)
-{
-    ContentTables tables = makeTables(part1, part2, part3, part4);
-    tables.Questions.removeLast();
-    tables.AudioIndex.removeLast();
-    tables.PartStart5 = std::int16_t(tables.Questions.size());
-    for (int i = 0; i < values; ++i) {
-        const int number = int(tables.Questions.size()) + 1;
-        QuestionRecord question;
-        question.QuestNo = std::int16_t(number);
+    const int number = question.QuestNo;
+    if (part == 5) {
         question.Question = QStringLiteral("Which value is asked in question %1?").arg(number);
         question.Answer1 = QStringLiteral("First value of %1").arg(number);
         question.Answer2 = QStringLiteral("Second value of %1").arg(number);
         question.Answer3 = QStringLiteral("Third value of %1").arg(number);
         question.CorrectAnswer = std::int16_t(number % 3);
         question.PageNo = std::int16_t(40);
-        question.PartTitle = PartTitles::Part5;
-        tables.Questions.append(question);
-        tables.AudioIndex.append(AudioIndexRecord{});
+        question.Explanation.clear();
+        return;
     }
-    tables.Questions.append(QuestionRecord{});
-    tables.AudioIndex.append(AudioIndexRecord{});
-    return tables;
+    question.Question = QStringLiteral("What is asked in question %1?").arg(number);
+    question.Answer1 = QStringLiteral("First answer of %1").arg(number);
+    question.Answer2 = QStringLiteral("Second answer of %1").arg(number);
+    const bool twoOptions = number % 4 == 0;
+    question.Answer3 = twoOptions ? QStringLiteral("n/a") : QStringLiteral("Third answer of %1").arg(number);
+    question.CorrectAnswer = std::int16_t(number % (twoOptions ? 2 : 3));
+    question.PageNo = std::int16_t(10 + number % 30);
+    question.Explanation = QStringLiteral("Explanation of %1.").arg(number);
+}
+
+// Questions numbered 1 on, in Parts of the given sizes, with an audio row for each.
+ContentTables makeTables(int part1, int part2, int part3, int part4)
+{
+    return QuestionBank().parts({part1, part2, part3, part4}).shape(sampleQuestion).withAudioRows().tables();
+}
+
+// The tables above with `values` Australian values questions after Part 4, which have no
+// audio rows.
+ContentTables makeTablesWithValues(int part1, int part2, int part3, int part4, int values)
+{
+    return QuestionBank()
+        .parts({part1, part2, part3, part4, values})
+        .shape(sampleQuestion)
+        .withAudioRows([](const QuestionRecord& question, int part) {
+            return part == 5 ? AudioIndexRecord{} : QuestionBank::audioRowOf(question);
+        })
+        .tables();
 }
 
 const QByteArray CurrentRules = "[current]\nname = Sample Test (Current Rules)\nin_force_from = 2020-11-15\n"
                                 "part1 = 5\npart2 = 5\npart3 = 5\npart5 = 5\nminutes = 45\n"
                                 "warning_minutes_left = 10\npass_mark = 15\nall_right_parts = 5\n";
-
-// Runs `act` on the modal dialog that the next call opens.
-void onModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        act(modal);
-    });
-}
 
 template <typename Window>
 QList<Window*> liveWindows()
@@ -245,7 +218,7 @@ private:
     void startFromMenu()
     {
         m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Ok);
-        QTest::mouseClick(menu()->CmdSample(), Qt::LeftButton);
+        userClick(menu()->CmdSample());
     }
 
     // Chooses an option on the question on display, right or wrong.
@@ -254,11 +227,11 @@ private:
         const QuestionRecord& question = m_state.TestQuestions[test()->CurIndex()];
         const int options = question.Answer3 == QLatin1String("n/a") ? 2 : 3;
         const int option = right ? question.CorrectAnswer : (question.CorrectAnswer + 1) % options;
-        QTest::mouseClick(test()->Option1(option), Qt::LeftButton, {}, QPoint(8, test()->Option1(option)->height() / 2));
+        userClick(test()->Option1(option));
         QCOMPARE(m_state.TestAnswers[test()->CurIndex()].Chosen, std::int16_t(option));
     }
 
-    void next() { QTest::mouseClick(test()->CmdNext(), Qt::LeftButton); }
+    void next() { userClick(test()->CmdNext()); }
 
     // The whole 45 minutes, with OK in the warning (which opens once its tick is over)
     // and in the time-up box.
@@ -313,7 +286,7 @@ private:
         QCOMPARE(menu()->rulesTestButtons().size(), 1);
         m_fakes->messageBoxes->expect(
             QStringLiteral("Information - Please read the Sample Test (Current Rules) instruction!"), MsgAnswer::Ok);
-        QTest::mouseClick(menu()->rulesTestButtons().at(0), Qt::LeftButton);
+        userClick(menu()->rulesTestButtons().at(0));
     }
 
     QStringList resultFilesInHome() const
@@ -413,7 +386,7 @@ private Q_SLOTS:
         startCurrentRulesFromMenu();
         answerWholeTest(0, 0);
         const QString rulesFile = QFileInfo(result()->resultFilePath()).fileName();
-        QTest::mouseClick(result()->Command1(), Qt::LeftButton);
+        userClick(result()->Command1());
         removeDiscardedWindows();
         QVERIFY(menu()->isVisible());
 
@@ -433,7 +406,7 @@ private Q_SLOTS:
         QCOMPARE(resultFilesInHome(), both);
 
         // Repeat keeps the rules of the test it follows.
-        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        userClick(result()->Repeat());
         QVERIFY(test());
         QCOMPARE(test()->windowTitle(), QStringLiteral("TarVELO (TM) - Sample Test"));
     }
@@ -465,7 +438,7 @@ private Q_SLOTS:
         QCOMPARE(test()->label_question()->text(), QStringLiteral("Question 15"));
         QCOMPARE(test()->progressColour(14), FrmSampletest::CurrentColour);
         QCOMPARE(test()->progressColour(13), FrmSampletest::PassedColour);
-        QTest::mouseClick(test()->CmdPrev(), Qt::LeftButton);
+        userClick(test()->CmdPrev());
         QCOMPARE(test()->progressColour(13), FrmSampletest::CurrentColour);
         QCOMPARE(test()->progressColour(14), FrmSampletest::OpenColour);
         QVERIFY(test()->CmdNext()->isVisible()); // question 14 was answered
@@ -531,9 +504,7 @@ private Q_SLOTS:
         };
         for (const Review& review : {Review{0, true, true}, Review{12, true, false}, Review{17, false, false}}) {
             bool checked = false;
-            onModal([&](QWidget* modal) {
-                auto* window = qobject_cast<frmPrintResult*>(modal);
-                QVERIFY(window);
+            whenModalAppears<frmPrintResult>([&](frmPrintResult* window) {
                 const QuestionRecord& question = m_state.TestQuestions[review.row];
                 QCOMPARE(window->LblQuest()->text(),
                          QStringLiteral("Question %1 (%2)").arg(review.row + 1).arg(question.QuestNo));
@@ -550,15 +521,15 @@ private Q_SLOTS:
                         QVERIFY(window->LblUsrAns(k)->isHidden());
                 }
                 checked = true;
-                QTest::mouseClick(window->CmdExit(), Qt::LeftButton);
+                userClick(window->CmdExit());
             });
-            QTest::mouseClick(result()->Label1(review.row), Qt::LeftButton);
+            userClick(result()->Label1(review.row));
             QVERIFY(checked);
         }
 
         // Repeat: a new draw, answers cleared, the result window gone.
         const QVector<int> firstTest = drawnQuestionNumbers();
-        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        userClick(result()->Repeat());
         QVERIFY(test());
         QVERIFY(test()->isVisible());
         QVERIFY(!result());
@@ -587,7 +558,7 @@ private Q_SLOTS:
         QVERIFY(resultFile().endsWith("PASS TESTResult = 20/20\r\n"));
 
         // Main Menu: the menu back, no test window left.
-        QTest::mouseClick(result()->Command1(), Qt::LeftButton);
+        userClick(result()->Command1());
         QVERIFY(menu()->isVisible());
         QVERIFY(!test());
         QVERIFY(!result());
@@ -686,7 +657,7 @@ private Q_SLOTS:
         next();
         QVERIFY(result());
         const int pumpsBefore = m_fakes->events->pumps;
-        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        userClick(result()->Repeat());
         QVERIFY(m_fakes->events->pumps > pumpsBefore);
         QVERIFY(test());
         QVERIFY(!result());
@@ -703,7 +674,7 @@ private Q_SLOTS:
         makeApp(makeTables(36, 31, 6, 31));
         m_fakes->messageBoxes->expect(RulesTitle, MsgAnswer::Ok);
         m_fakes->messageBoxes->expect(QStringLiteral("Warning - Sample test not available"), MsgAnswer::Ok);
-        QTest::mouseClick(menu()->CmdSample(), Qt::LeftButton);
+        userClick(menu()->CmdSample());
         QCOMPARE(m_fakes->messageBoxes->answered().last().request.text,
                  QStringLiteral("The sample test cannot start: it needs 10 questions from Part 3 of the booklet, but "
                                 "the question bank holds only 6.\r\nPlease check the question files in the home folder."));
@@ -732,10 +703,10 @@ private Q_SLOTS:
         // Exit with No keeps the result; Yes ends the program.
         runOutTheClock();
         m_fakes->messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::No);
-        QTest::mouseClick(result()->Exit(), Qt::LeftButton);
+        userClick(result()->Exit());
         QCOMPARE(m_fakes->programEnd->calls, 0);
         m_fakes->messageBoxes->expect(QStringLiteral("Exit Program"), MsgAnswer::Yes);
-        QTest::mouseClick(result()->Exit(), Qt::LeftButton);
+        userClick(result()->Exit());
         QCOMPARE(m_fakes->programEnd->exitCode, std::optional<int>(0));
     }
 
@@ -771,8 +742,8 @@ private Q_SLOTS:
             QCOMPARE(test()->Command3()->isVisible(), visible && third);
             QCOMPARE(test()->Option1(2)->isVisible(), third);
             if (visible) {
-                QTest::mouseClick(test()->Command4(), Qt::LeftButton);
-                QTest::mouseClick(test()->Command2(), Qt::LeftButton);
+                userClick(test()->Command4());
+                userClick(test()->Command2());
                 QCOMPARE(m_fakes->sound->played.mid(m_fakes->sound->played.size() - 2),
                          (QStringList{QDir(m_home->path()).filePath(QStringLiteral("Audio/q%1.wav").arg(question.QuestNo)),
                                       QDir(m_home->path()).filePath(QStringLiteral("Audio/q%1a2.wav").arg(question.QuestNo))}));
@@ -874,7 +845,7 @@ private Q_SLOTS:
         makeApp(makeTables(5, 9, 12, 3));
         startFromMenu();
         runOutTheClock();
-        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        userClick(result()->Repeat());
         answer(true);
         runOutTheClock();
         QCOMPARE(QFileInfo(result()->resultFilePath()).fileName(), fileName);
@@ -916,7 +887,7 @@ private Q_SLOTS:
         QVERIFY(earlier.endsWith("Result = 1/20\r\n"));
 
         disk->freeBytes = 100; // not room for a whole result
-        QTest::mouseClick(result()->Repeat(), Qt::LeftButton);
+        userClick(result()->Repeat());
         runOutTheClock();
         QCOMPARE(result()->Lblsave()->text(),
                  QStringLiteral("Your results could not be saved in \"%1\": the disk is full. The results above are "
@@ -945,9 +916,9 @@ private Q_SLOTS:
         QVERIFY(test()->CmdNext()->isVisible());
 
         // The mouse: a new option once, the same option again not at all.
-        QTest::mouseClick(test()->Option1(0), Qt::LeftButton, {}, QPoint(8, test()->Option1(0)->height() / 2));
+        userClick(test()->Option1(0));
         QCOMPARE(recorded.size(), 2);
-        QTest::mouseClick(test()->Option1(0), Qt::LeftButton, {}, QPoint(8, test()->Option1(0)->height() / 2));
+        userClick(test()->Option1(0));
         QCOMPARE(recorded.size(), 2);
         QCOMPARE(m_state.TestAnswers[0].Chosen, std::int16_t(0));
 
@@ -964,7 +935,7 @@ private Q_SLOTS:
         next();
         answer(true);
         QCOMPARE(recorded.size(), 5);
-        QTest::mouseClick(test()->CmdPrev(), Qt::LeftButton);
+        userClick(test()->CmdPrev());
         next();
         QCOMPARE(recorded.size(), 5);
         QCOMPARE(recorded.last().at(0).toInt(), 1);
@@ -1001,9 +972,7 @@ private Q_SLOTS:
         // The rows are reached with Tab; Enter opens the review, Alt+N steps, Alt+X closes.
         result()->Label1(0)->setFocus();
         bool reviewed = false;
-        onModal([&](QWidget* modal) {
-            auto* review = qobject_cast<frmPrintResult*>(modal);
-            QVERIFY(review);
+        whenModalAppears<frmPrintResult>([&](frmPrintResult* review) {
             const auto closeAnyway = qScopeGuard([review] { review->reject(); });
             // The offscreen platform does not hand the focus to a new dialog by itself.
             review->activateWindow();
@@ -1168,9 +1137,7 @@ private Q_SLOTS:
         // The review opens once the tool's call has returned, as after a button's press.
         row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(!QApplication::activeModalWidget());
-        onModal([&](QWidget* modal) {
-            auto* review = qobject_cast<frmPrintResult*>(modal);
-            QVERIFY(review);
+        whenModalAppears<frmPrintResult>([&](frmPrintResult* review) {
             const auto closeAnyway = qScopeGuard([review] { review->reject(); });
             QCOMPARE(accessible(review)->role(), QAccessible::Dialog);
             QCOMPARE(review->LblQuest()->text().left(11), QStringLiteral("Question 5 "));

@@ -2,6 +2,7 @@
 
 #include "support/CoreTestMain.h"
 #include "support/ScopedFilePermissions.h"
+#include "support/QuestionBank.h"
 #include "support/TempHome.h"
 
 #include "core/ResultFileWriter.h"
@@ -19,15 +20,13 @@ namespace {
 // 100 questions numbered 1 to 100, with the correct option turning round 1, 2, 3.
 QVector<QuestionRecord> hundredQuestions()
 {
-    QVector<QuestionRecord> questions;
-    for (int k = 0; k < 100; ++k) {
-        QuestionRecord question;
-        question.QuestNo = std::int16_t(k + 1);
-        question.CorrectAnswer = std::int16_t(k % 3);
-        questions.append(question);
-    }
-    questions.append(QuestionRecord{});
-    return questions;
+    return QuestionBank()
+        .part(1, 100)
+        .shape([](QuestionRecord& question, int, int indexInPart) {
+            question.CorrectAnswer = std::int16_t(indexInPart % 3);
+        })
+        .tables()
+        .Questions;
 }
 
 // A test of questions 2, 7, 12, ... 97 (indexes 1, 6, ... 96): the first `right`

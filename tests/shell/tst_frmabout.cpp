@@ -3,6 +3,7 @@
 #include "support/FakeServices.h"
 #include "support/WindowFixture.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -81,7 +82,7 @@ private Q_SLOTS:
         m_about->show();
         QVERIFY(QTest::qWaitForWindowActive(m_about));
         if (key == 0)
-            QTest::mouseClick(m_about->cmdOK(), Qt::LeftButton);
+            userClick(m_about->cmdOK());
         else if (key == Qt::Key_O)
             QTest::keyClick(m_about, Qt::Key_O, Qt::AltModifier); // the access key
         else

@@ -3,7 +3,9 @@
 #include "support/FakeServices.h"
 #include "support/WindowFixture.h"
 #include "support/TempHome.h"
+#include "support/QuestionBank.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -28,8 +30,7 @@ private Q_SLOTS:
     void init()
     {
         m_fx = new WindowFixture;
-        m_fx->tables.Questions = QVector<QuestionRecord>(51); // 42 testable, 8 non-testable and the spare entry
-        m_fx->tables.PartStart4 = 42;
+        m_fx->tables = QuestionBank().parts({0, 0, 42, 8}).tables(); // 42 testable, 8 non-testable
         m_menu = new frmMain(m_fx->context());
         m_menu->load();
         QVERIFY(QTest::qWaitForWindowActive(m_menu));
@@ -95,7 +96,7 @@ private Q_SLOTS:
     void exitQuestionNoKeepsTheMenuAndYesEnds()
     {
         m_fx->fakes.messageBoxes->expect(ExitTitle, MsgAnswer::No);
-        button(QStringLiteral("CmdExit"))->click();
+        userClick(button(QStringLiteral("CmdExit")));
         QVERIFY(m_menu->isVisible());
         QVERIFY(!m_fx->fakes.programEnd->exitCode);
         const MessageBoxRequest& question = m_fx->fakes.messageBoxes->answered().at(0).request;
@@ -126,7 +127,7 @@ private Q_SLOTS:
     void sampleTestRulesCancelLeavesTheMenuAsItWas()
     {
         m_fx->fakes.messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
-        button(QStringLiteral("CmdSample"))->click();
+        userClick(button(QStringLiteral("CmdSample")));
         QVERIFY(m_menu->isVisible());
         const MessageBoxRequest& rules = m_fx->fakes.messageBoxes->answered().at(0).request;
         QCOMPARE(rules.buttons, MsgButtons::OkCancel);
@@ -231,7 +232,7 @@ private Q_SLOTS:
         m_fx->fakes.messageBoxes->expect(QStringLiteral("Information - Please read the Sample Test (Current Rules) "
                                                         "instruction!"),
                                          answer);
-        QTest::mouseClick(current, Qt::LeftButton);
+        userClick(current);
         QCOMPARE(m_fx->fakes.messageBoxes->answered().size(), 1);
         QCOMPARE(m_fx->windows.calls, calls);
         const MessageBoxRequest& box = m_fx->fakes.messageBoxes->answered().at(0).request;
@@ -244,7 +245,7 @@ private Q_SLOTS:
     void nonTestableSectionExplainsItselfFirst()
     {
         m_fx->fakes.messageBoxes->expect(QStringLiteral("Information - Non testable section"), MsgAnswer::Ok);
-        button(QStringLiteral("CmdNonPrac"))->click();
+        userClick(button(QStringLiteral("CmdNonPrac")));
         // The whole bank, opened at the first non-testable question.
         QCOMPARE(m_fx->windows.calls, QStringList{QStringLiteral("openPractice 1 43")});
         const MessageBoxRequest& info = m_fx->fakes.messageBoxes->answered().at(0).request;
@@ -273,7 +274,7 @@ private Q_SLOTS:
         QFETCH(QString, call);
         if (!firstTitle.isEmpty())
             m_fx->fakes.messageBoxes->expect(firstTitle, MsgAnswer::Ok);
-        button(name)->click();
+        userClick(button(name));
         QCOMPARE(m_fx->windows.calls, QStringList{call});
     }
 
@@ -292,11 +293,11 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, questions);
         QFETCH(int, partStart4);
-        m_fx->tables.Questions = QVector<QuestionRecord>(questions);
-        m_fx->tables.PartStart4 = std::int16_t(partStart4);
+        // `questions` counts the spare entry behind the rows.
+        m_fx->tables = QuestionBank().parts({0, 0, partStart4, questions - 1 - partStart4}).tables();
         m_fx->settings.home_path = QStringLiteral("/srv/tarvelo-home");
         m_fx->fakes.messageBoxes->expect(QStringLiteral("Warning - No questions loaded"), MsgAnswer::Ok);
-        button(name)->click();
+        userClick(button(name));
         QVERIFY(m_fx->windows.calls.isEmpty());
         QVERIFY(m_menu->isVisible());
         const MessageBoxRequest& box = m_fx->fakes.messageBoxes->answered().at(0).request;
@@ -309,7 +310,7 @@ private Q_SLOTS:
         for (TestAnswer& answer : m_fx->state.TestAnswers)
             answer = TestAnswer{1, 1};
         m_fx->fakes.messageBoxes->expect(RulesTitle, MsgAnswer::Cancel);
-        button(QStringLiteral("CmdSample"))->click();
+        userClick(button(QStringLiteral("CmdSample")));
         for (int i = 0; i < SessionState::TestLength; ++i) {
             QCOMPARE(m_fx->state.TestAnswers[i].Chosen, TestAnswer::NoAnswer);
             QCOMPARE(m_fx->state.TestAnswers[i].Correct, std::int16_t(0));

@@ -27,6 +27,8 @@ int abortUnderModalDialog(int argc, char** argv)
 
     QDialog dialog;
     dialog.setModal(true);
+    // This runs in a child process with no test runner to report to, so it cannot use
+    // whenModalAppears: a plain timer runs the step inside the dialog's loop.
     QTimer::singleShot(0, &dialog, [&] {
         HandleError(boxes, *real.programEnd, 53, QStringLiteral("Loadfile"));
         std::puts("survived the abort");

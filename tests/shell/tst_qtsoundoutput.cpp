@@ -2,13 +2,11 @@
 #include "support/TestMain.h"
 
 #include <QDataStream>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cmath>
 #include <csignal>
@@ -91,10 +89,7 @@ public:
             return;
         QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")), {QStringLiteral("-k")});
         // The server leaves on its own; make sure it has gone before its folders go.
-        const QDeadlineTimer deadline(10000);
-        while (isRunning(*m_pid) && !deadline.hasExpired())
-            QThread::msleep(20);
-        if (isRunning(*m_pid))
+        if (!QTest::qWaitFor([&] { return !isRunning(*m_pid); }, 10000))
             ::kill(*m_pid, SIGKILL);
         m_pid.reset();
     }

@@ -1,5 +1,6 @@
 #include "shell/ProgramStyle.h"
 #include "shell/RealServices.h"
+#include "support/ModalWindows.h"
 #include "support/TestMain.h"
 
 #include <QDialog>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QSet>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -31,12 +31,7 @@ struct SeenBox {
 /// presses `key` on it, as a user would.
 MsgAnswer showAndPress(MessageBoxService& boxes, const MessageBoxRequest& request, int key, SeenBox& seen)
 {
-    QTimer::singleShot(0, [&seen, key] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            // Nothing to press: leave the box to the test's failure below.
-            return;
-        }
+    whenModalAppears<QMessageBox>([&seen, key](QMessageBox* box) {
         seen.found = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -66,10 +61,7 @@ MsgAnswer showMeasureAndPress(MessageBoxService& boxes, const MessageBoxRequest&
                               Qt::KeyboardModifiers modifiers, ButtonLook& look, bool& keyClosedIt)
 {
     keyClosedIt = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    whenModalAppears<QMessageBox>([&](QMessageBox* box) {
         QVERIFY(QTest::qWaitForWindowExposed(box));
         for (QAbstractButton* button : box->buttons()) {
             look.heights << button->height();

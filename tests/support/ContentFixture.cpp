@@ -1,5 +1,6 @@
 #include "ContentFixture.h"
 
+#include "QuestionBank.h"
 #include "content/CRijndael.h"
 #include "content/ContentFile.h"
 
@@ -33,26 +34,7 @@ QString writeContentFile(const TempHome& home, const QString& name, const QStrin
 
 void writeSmallHome(const TempHome& home, int perPart)
 {
-    QStringList bookletRows;
-    QStringList audioRows;
-    int number = 1;
-    for (int part = 1; part <= 4; ++part) {
-        QStringList rows;
-        for (int i = 0; i < perPart; ++i, ++number) {
-            const QString wav = QStringLiteral("q%1").arg(number, 3, 10, QLatin1Char('0'));
-            rows << QStringLiteral("%1\tQuestion %1?\tFirst\tSecond\tThird\t%2\t%3\tBecause %1.")
-                        .arg(number)
-                        .arg(number % 3)
-                        .arg(2 + part);
-            bookletRows << QStringLiteral("%1\t%2\t50\t110\t495\t160").arg(number).arg(2 + part);
-            audioRows << QStringLiteral("%1\t%2.wav\t%2a1.wav\t%2a2.wav\t%2a3.wav").arg(number).arg(wav);
-            for (const QString& suffix : {QString(), QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")})
-                home.write(QStringLiteral("Audio/") + wav + suffix + QStringLiteral(".wav"), "RIFF");
-        }
-        writeContentFile(home, QStringLiteral("testQ%1.etf").arg(part), rows);
-    }
-    writeContentFile(home, QStringLiteral("pdfindx.etf"), bookletRows);
-    writeContentFile(home, QStringLiteral("wavindx.etf"), audioRows);
+    QuestionBank().parts({perPart, perPart, perPart, perPart}).withBookletRows().withAudioRows(3).writeTo(home);
 }
 
 void writeSettings(const TempHome& settingsFolder, const QString& homePath, const QString& audio)

@@ -25,7 +25,8 @@ QString writeContentFile(const TempHome& home, const QString& name, const QStrin
                          const QString& password = QString());
 
 /// Writes a complete small home: `perPart` questions in each of the four banks, numbered
-/// from 1 on, with matching booklet and audio index rows and their wave files.
+/// from 1 on, with matching booklet and audio index rows and their wave files. A short
+/// name for the QuestionBank call it makes, kept for tests written before it.
 void writeSmallHome(const TempHome& home, int perPart = 2);
 
 /// Writes ctinit.ini into `settingsFolder` pointing at `homePath`.

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "ModalWindows.h"
+
 #include <QLocale>
 #include <QWidget>
 
@@ -35,6 +37,7 @@ int reportWindowsLeftAfterRun()
 
 void verifyNoWindowsLeft()
 {
+    verifyModalWindowsHandled();
     const QStringList open = visibleWindowNames();
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
