@@ -10,6 +10,19 @@ QString percent(double chance)
     return QStringLiteral("%1 %").arg(int(std::lround(chance * 100)));
 }
 
+// The start of a question's text, enough to recognise it: long ones are cut at a word.
+QString startOfText(const QString& text)
+{
+    constexpr int Longest = 70;
+    const QString simple = text.simplified();
+    if (simple.size() <= Longest)
+        return simple;
+    qsizetype cut = simple.lastIndexOf(u' ', Longest);
+    if (cut < Longest / 2)
+        cut = Longest;
+    return simple.left(cut) + QStringLiteral("...");
+}
+
 } // namespace
 
 QStringList readinessSummaryLines(const ReadinessEstimate::Result& result, const TestRules& rules,
@@ -31,7 +44,7 @@ QStringList readinessSummaryLines(const ReadinessEstimate::Result& result, const
             const QuestionRecord& question = tables.Questions.value(suggestion.questionIndex);
             lines << QStringLiteral("Question %1: %2 (your chance rises by about %3 points)")
                          .arg(suggestion.questionIndex + 1)
-                         .arg(question.Question)
+                         .arg(startOfText(question.Question))
                          .arg(suggestion.gain * 100, 0, 'f', 1);
         }
     }
