@@ -32,12 +32,13 @@ QChartView* make(const QList<ProgressReport::Week>& weeks, QWidget* parent)
         words << weekInWords(week);
     }
     percents->setColor(QColor(0x1d, 0x4e, 0x89));
-    percents->setLabelColor(QColor(0x1b, 0x1b, 0x1b));
+    percents->setLabelColor(Qt::white);
 
     auto* series = new QBarSeries;
     series->append(percents);
     series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    // Inside the bar's top, so a full bar's label is not cut off at the chart's edge.
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
     series->setLabelsFormat(QStringLiteral("@value %"));
 
     auto* chart = new QChart;
@@ -49,8 +50,8 @@ QChartView* make(const QList<ProgressReport::Week>& weeks, QWidget* parent)
     weekAxis->append(labels);
     weekAxis->setTitleText(QStringLiteral("Week starting"));
     auto* percentAxis = new QValueAxis;
-    percentAxis->setRange(0, 110); // room above a full bar for its label
-    percentAxis->setTickCount(12);
+    percentAxis->setRange(0, 100);
+    percentAxis->setTickCount(6);
     percentAxis->setLabelFormat(QStringLiteral("%d"));
     percentAxis->setTitleText(QStringLiteral("% right"));
     chart->addAxis(weekAxis, Qt::AlignBottom);
@@ -65,6 +66,7 @@ QChartView* make(const QList<ProgressReport::Week>& weeks, QWidget* parent)
     view->setAccessibleDescription(words.isEmpty() ? QStringLiteral("No answers yet.") : words.join(u' '));
     view->setToolTip(QStringLiteral("The per cent of right answers in each week, Monday to Sunday"));
     view->setFocusPolicy(Qt::StrongFocus);
+    view->setMinimumHeight(190);
     return view;
 }
 

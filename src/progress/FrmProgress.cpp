@@ -213,7 +213,7 @@ QWidget* FrmProgress::makeReadinessPage()
 
     m_readinessContent = new QWidget(page);
     m_readinessContent->setObjectName(QStringLiteral("readinessContent"));
-    auto* dateLabel = new QLabel(QStringLiteral("If the test were on (&day):"), m_readinessContent);
+    auto* dateLabel = new QLabel(QStringLiteral("&Day of the test:"), m_readinessContent);
     dateLabel->setObjectName(QStringLiteral("lblTestDate"));
     m_testDate = new QDateEdit(m_readinessContent);
     m_testDate->setObjectName(QStringLiteral("dtTestDate"));

@@ -150,7 +150,7 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     connect(m_command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
     connect(m_cmdProgress, &QPushButton::clicked, this, &frmMain::cmdProgress_Click);
 
-    resize(640, 560);
+    resize(640, 620);
     setMinimumSize(520, 500);
 }
 
