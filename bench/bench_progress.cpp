@@ -1,7 +1,9 @@
 // Prints what opening "My Progress" costs on a bank of 10,000 questions with 100,000
-// answers kept: from making the window to its first paint offscreen (reading the history,
-// the figures, the tables and the chart), and how long "Am I ready?" then takes on its
-// own thread for the built-in rules and the current ones.
+// answers kept: from making the window to its first paint offscreen, until the history has
+// been read on the window's worker thread and its figures, tables and chart are shown,
+// and until "Am I ready?" has been worked out (on the same kind of thread) for the built-in
+// rules and the current ones. Beside the wall time, the CPU time of the window's own thread:
+// what the user's clicks wait for.
 //
 //   bench_progress [LARGE.sqlite]   keeps the history in that file and reuses it
 
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +107,13 @@ void fillHistory(const QString& path, const ContentTables& tables)
     store.recordAnswers(batch);
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -146,23 +156,38 @@ int main(int argc, char** argv)
     NoWindows windows;
     const AppContext context{services, tables, settings, state, windows};
 
-    std::vector<double> opening;
-    std::vector<double> readiness;
+    std::vector<double> shown;
+    std::vector<double> shownCpu;
+    std::vector<double> filled;
+    std::vector<double> ready;
+    std::vector<double> windowCpu;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         FrmProgress window(context);
         window.load();
-        window.repaint(); // the first paint, chart included
-        opening.push_back(timer.nsecsElapsed() / 1e6);
-        while (window.isEstimating())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        window.repaint();
+        shown.push_back(timer.nsecsElapsed() / 1e6);
+        shownCpu.push_back(threadCpuMs() - cpuStart);
+        while (window.isReading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
-        readiness.push_back(timer.nsecsElapsed() / 1e6);
+        window.repaint(); // the figures, the tables and the chart painted
+        filled.push_back(timer.nsecsElapsed() / 1e6);
+        while (window.isEstimating() || window.readiness().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        ready.push_back(timer.nsecsElapsed() / 1e6);
+        windowCpu.push_back(threadCpuMs() - cpuStart);
         window.hide();
     }
-    std::printf("open My Progress, %d questions, %d answers: median %.1f ms, best %.1f ms (aim: under 200 ms)\n",
-                Questions, Answers, median(opening), *std::min_element(opening.begin(), opening.end()));
-    std::printf("  ... until Am I ready? shows both rule sets (on its own thread): median %.1f ms\n", median(readiness));
+    std::printf("My Progress, %d questions, %d answers (median of 7; aim: open under 200 ms):\n", Questions, Answers);
+    std::printf("  window on screen                           %7.1f ms (window thread CPU %6.1f ms)\n", median(shown),
+                median(shownCpu));
+    std::printf("  history read, figures and chart shown      %7.1f ms\n", median(filled));
+    std::printf("  Am I ready? shown for both rule sets       %7.1f ms\n", median(ready));
+    std::printf("  window thread CPU for all of it            %7.1f ms (the rest runs on worker threads)\n",
+                median(windowCpu));
     return 0;
 }

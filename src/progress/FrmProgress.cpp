@@ -33,6 +33,7 @@
 
 const QString FrmProgress::NoHistoryText =
     QStringLiteral("No answers are kept yet. Practise a few questions and come back.");
+const QString FrmProgress::ReadingText = QStringLiteral("Reading your answers...");
 
 namespace {
 
@@ -131,15 +132,15 @@ FrmProgress::FrmProgress(const AppContext& context, QWidget* parent)
 
     connect(m_export, &QPushButton::clicked, this, &FrmProgress::exportAnswers);
     connect(m_return, &QPushButton::clicked, this, &QWidget::close);
+    connect(&m_reading, &QFutureWatcherBase::finished, this, &FrmProgress::historyRead);
     connect(&m_estimate, &QFutureWatcherBase::finished, this, &FrmProgress::showReadiness);
     connect(m_testDate, &QDateEdit::dateChanged, this, [this] {
-        if (!isEstimating())
+        // A day changed while one is worked out is taken up when that one is done.
+        if (!m_estimatePending && !m_readingPending)
             estimateReadiness();
     });
 
     readHistory();
-    showProgress();
-    estimateReadiness();
 
     resize(960, 700);
     setMinimumSize(760, 560);
@@ -148,7 +149,8 @@ FrmProgress::FrmProgress(const AppContext& context, QWidget* parent)
 FrmProgress::~FrmProgress()
 {
     // The work holds copies of everything it reads; waiting only keeps it from
-    // outliving the window by a few milliseconds.
+    // outliving the window by a moment.
+    m_reading.waitForFinished();
     m_estimate.waitForFinished();
 }
 
@@ -259,26 +261,52 @@ void FrmProgress::load()
     m_tabs->setFocus();
 }
 
+bool FrmProgress::isReading() const
+{
+    return m_readingPending;
+}
+
 bool FrmProgress::isEstimating() const
 {
-    return m_estimate.isRunning();
+    return m_estimatePending;
 }
 
 void FrmProgress::readHistory()
 {
     m_historyPath = HistoryPath::resolve(m_context.settings);
-    HistoryStore store;
-    // Read-only, so a missing file is not created and a damaged one is not moved: that is
-    // the recorder's business. A store that does not open reads as no history.
-    if (store.open(m_historyPath, HistoryStore::Access::ReadOnly) == HistoryStore::Status::Open)
-        m_history = store.snapshot();
-    m_hasHistory = !m_history.cards.isEmpty() || !m_history.tests.isEmpty();
-    m_bank = QuestionsOnOffer::of(m_context.tables);
-    m_report = ProgressReport::compute(m_history, m_bank, m_context.services.clock->now());
     m_ruleSets = ReadinessReport::ruleSetsOf(m_context.settings.home_path);
     m_readinessBank = ReadinessEstimate::Bank::of(m_context.tables);
     // One seed per opening: moving the date then changes only what the date changes.
     m_seed = m_context.services.random ? std::uint32_t(m_context.services.random->engine()()) : ReadinessEstimate::DefaultSeed;
+
+    // The window shows at once and fills in when the history has been read.
+    for (QLabel* label : {m_noHistory, m_readyNoHistory}) {
+        label->setText(ReadingText);
+        label->show();
+    }
+    m_progressContent->hide();
+    m_readinessContent->hide();
+    m_export->setEnabled(false);
+    m_readingPending = true;
+    // The content tables are only read once loaded, so the reading may look at them too.
+    m_reading.setFuture(QtConcurrent::run([path = m_historyPath, tables = &m_context.tables,
+                                           now = m_context.services.clock->now()] {
+        return HistoryReading::read(path, *tables, now);
+    }));
+}
+
+void FrmProgress::historyRead()
+{
+    m_readingPending = false;
+    HistoryReading reading = m_reading.result();
+    m_hasHistory = reading.hasHistory;
+    m_history = std::move(reading.history);
+    m_bank = std::move(reading.bank);
+    m_report = std::move(reading.report);
+    for (QLabel* label : {m_noHistory, m_readyNoHistory})
+        label->setText(NoHistoryText);
+    showProgress();
+    estimateReadiness();
 }
 
 void FrmProgress::showProgress()
@@ -318,6 +346,7 @@ void FrmProgress::showProgress()
     QWidget::setTabOrder(chart, m_tests);
     delete m_chart;
     m_chart = chart;
+    m_chart->show(); // made after the window was shown: a new child is not shown by itself
 
     // Newest first: the last test is the one the learner looks for.
     const QList<TestRow>& tests = m_report.tests;
@@ -343,6 +372,7 @@ void FrmProgress::estimateReadiness()
     QDateTime testTime = m_context.services.clock->now();
     testTime.setDate(m_estimatedFor);
     m_readyWorking->show();
+    m_estimatePending = true;
     // The history and the bank are copied into the work, so the window may change or
     // go while it runs.
     m_estimate.setFuture(QtConcurrent::run(
@@ -360,6 +390,7 @@ void FrmProgress::showReadiness()
         estimateReadiness();
         return;
     }
+    m_estimatePending = false;
     m_readyWorking->hide();
     m_shownReadiness = m_estimate.result();
 

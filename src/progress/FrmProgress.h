@@ -3,6 +3,7 @@
 #include "history/HistorySnapshot.h"
 #include "history/ProgressReport.h"
 #include "history/QuestionKey.h"
+#include "progress/HistoryReading.h"
 #include "progress/ReadinessReport.h"
 #include "sampletest/ReadinessEstimate.h"
 #include "session/AppContext.h"
@@ -33,7 +34,9 @@ public:
     /// Brings the window to the front with the focus on its tabs.
     void load();
 
-    /// True while "Am I ready?" is being worked out.
+    /// True from the opening until the history has been read and shown.
+    bool isReading() const;
+    /// True while "Am I ready?" is being worked out, until its figures are shown.
     bool isEstimating() const;
 
     QTabWidget* tabs() const { return m_tabs; }
@@ -52,6 +55,7 @@ public:
     const QVector<ReadinessReport::RuleSetChance>& readiness() const { return m_shownReadiness; }
 
     static const QString NoHistoryText;
+    static const QString ReadingText;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -61,6 +65,7 @@ private:
     QWidget* makeProgressPage();
     QWidget* makeReadinessPage();
     void readHistory();
+    void historyRead();
     void showProgress();
     void estimateReadiness();
     void showReadiness();
@@ -68,6 +73,9 @@ private:
 
     AppContext m_context;
     QString m_historyPath;
+    QFutureWatcher<HistoryReading> m_reading;
+    bool m_readingPending = false; ///< until the history read has been shown
+    bool m_estimatePending = false; ///< until the last estimate asked for has been shown
     bool m_hasHistory = false;
     HistorySnapshot m_history;
     QList<QuestionKey> m_bank;

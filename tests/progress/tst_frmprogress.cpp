@@ -177,6 +177,7 @@ private Q_SLOTS:
         FrmProgress window(learner.fixture.context());
         window.load();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!window.isReading());
         QVERIFY(window.lblNoHistory()->isHidden());
 
         QTableWidget* parts = window.tblParts();
@@ -220,6 +221,7 @@ private Q_SLOTS:
         FrmProgress window(learner.fixture.context());
         window.load();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!window.isReading());
         QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
         QCOMPARE(window.tabs()->currentIndex(), 1);
         QTRY_VERIFY(!window.isEstimating() && !window.readiness().isEmpty());
@@ -273,6 +275,7 @@ private Q_SLOTS:
         FrmProgress window(learner.fixture.context());
         window.load();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!window.isReading());
 
         QVERIFY(window.cmdExport()->isEnabled());
         // An access key clicks its button a moment later, as a click would look.
@@ -322,6 +325,7 @@ private Q_SLOTS:
         FrmProgress window(learner.fixture.context());
         window.load();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!window.isReading());
         QVERIFY(window.lblNoHistory()->isVisible());
         QCOMPARE(window.lblNoHistory()->text(),
                  QStringLiteral("No answers are kept yet. Practise a few questions and come back."));
@@ -347,6 +351,7 @@ private Q_SLOTS:
         FrmProgress window(learner.fixture.context());
         window.load();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!window.isReading());
         QTRY_VERIFY(!window.isEstimating());
 
         // Every control the user acts on has a name a screen reader says, and Tab reaches it.
@@ -374,11 +379,13 @@ private Q_SLOTS:
         learner.fixture.windows.calls.clear();
         window.load();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!window.isReading());
         press(window.cmdReturn());
         QTRY_VERIFY(!window.isVisible());
         QCOMPARE(learner.fixture.windows.calls, QStringList{QStringLiteral("showMainMenu")});
         window.load();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!window.isReading());
         QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
         QTRY_VERIFY(!window.isVisible());
     }
