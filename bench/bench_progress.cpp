@@ -10,6 +10,7 @@
 #include "history/AnswerRecord.h"
 #include "history/HistoryStore.h"
 #include "progress/FrmProgress.h"
+#include "progress/HistoryReading.h"
 #include "session/AppContext.h"
 
 #include <QApplication>
@@ -182,10 +183,27 @@ int main(int argc, char** argv)
         windowCpu.push_back(threadCpuMs() - cpuStart);
         window.hide();
     }
+    // The worker's part alone, on this thread, for its CPU time: what it costs on a machine
+    // that is not busy with other work.
+    std::vector<double> readingWall;
+    std::vector<double> readingCpu;
+    for (int run = 0; run < 7; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMs();
+        const HistoryReading reading = HistoryReading::read(settings.history_path, tables, QDateTime::currentDateTime());
+        readingCpu.push_back(threadCpuMs() - cpuStart);
+        readingWall.push_back(timer.nsecsElapsed() / 1e6);
+        if (reading.history.cards.isEmpty())
+            std::printf("(the history read as empty)\n");
+    }
+
     std::printf("My Progress, %d questions, %d answers (median of 7; aim: open under 200 ms):\n", Questions, Answers);
     std::printf("  window on screen                           %7.1f ms (window thread CPU %6.1f ms)\n", median(shown),
                 median(shownCpu));
     std::printf("  history read, figures and chart shown      %7.1f ms\n", median(filled));
+    std::printf("  the reading alone (worker thread)          %7.1f ms (its CPU %6.1f ms)\n", median(readingWall),
+                median(readingCpu));
     std::printf("  Am I ready? shown for both rule sets       %7.1f ms\n", median(ready));
     std::printf("  window thread CPU for all of it            %7.1f ms (the rest runs on worker threads)\n",
                 median(windowCpu));
