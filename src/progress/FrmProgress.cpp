@@ -134,6 +134,7 @@ FrmProgress::FrmProgress(const AppContext& context, QWidget* parent)
     connect(m_return, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_reading, &QFutureWatcherBase::finished, this, &FrmProgress::historyRead);
     connect(&m_estimate, &QFutureWatcherBase::finished, this, &FrmProgress::showReadiness);
+    connect(&m_exporting, &QFutureWatcherBase::finished, this, &FrmProgress::saveExport);
     connect(m_testDate, &QDateEdit::dateChanged, this, [this] {
         // A day changed while one is worked out is taken up when that one is done.
         if (!m_estimatePending && !m_readingPending)
@@ -152,6 +153,7 @@ FrmProgress::~FrmProgress()
     // outliving the window by a moment.
     m_reading.waitForFinished();
     m_estimate.waitForFinished();
+    m_exporting.waitForFinished();
 }
 
 QWidget* FrmProgress::makeProgressPage()
@@ -436,23 +438,39 @@ void FrmProgress::exportAnswers()
     if (path.isEmpty())
         return;
 
+    // A long history takes seconds to read and turn into text: that happens on a worker
+    // thread, and only the saving, which is quick, here.
+    m_exportPath = path;
+    m_export->setEnabled(false);
+    m_status->setText(QStringLiteral("Saving your answers..."));
+    m_exporting.setFuture(QtConcurrent::run([historyPath = m_historyPath]() -> std::optional<QByteArray> {
+        HistoryStore store;
+        if (store.open(historyPath, HistoryStore::Access::ReadOnly) != HistoryStore::Status::Open)
+            return std::nullopt;
+        return HistoryExport::answersCsv(store.answers());
+    }));
+}
+
+void FrmProgress::saveExport()
+{
+    m_export->setEnabled(m_hasHistory);
+    m_status->clear();
+    const std::optional<QByteArray> csv = m_exporting.result();
     const QString title = QStringLiteral("Warning - Export");
-    HistoryStore store;
-    if (store.open(m_historyPath, HistoryStore::Access::ReadOnly) != HistoryStore::Status::Open) {
+    if (!csv) {
         m_context.services.messageBoxes->tell(QStringLiteral("Your answers could not be read from \"%1\".")
                                                   .arg(QDir::toNativeSeparators(m_historyPath)),
                                               title, MsgIcon::Exclamation);
         return;
     }
-    const QByteArray csv = HistoryExport::answersCsv(store.answers());
-    const FileSaveOutcome outcome = ResultFileWriter::saveWhole(path, csv, *m_context.services.files);
+    const FileSaveOutcome outcome = ResultFileWriter::saveWhole(m_exportPath, *csv, *m_context.services.files);
     if (!outcome.saved) {
         m_context.services.messageBoxes->tell(QStringLiteral("Your answers could not be saved in \"%1\": %2.")
-                                                  .arg(QDir::toNativeSeparators(path), outcome.reason),
+                                                  .arg(QDir::toNativeSeparators(m_exportPath), outcome.reason),
                                               title, MsgIcon::Exclamation);
         return;
     }
-    m_status->setText(QStringLiteral("Your answers were saved in \"%1\".").arg(QDir::toNativeSeparators(path)));
+    m_status->setText(QStringLiteral("Your answers were saved in \"%1\".").arg(QDir::toNativeSeparators(m_exportPath)));
 }
 
 void FrmProgress::keyPressEvent(QKeyEvent* event)

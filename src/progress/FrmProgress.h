@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QChartView;
 class QDateEdit;
@@ -70,6 +71,7 @@ private:
     void estimateReadiness();
     void showReadiness();
     void exportAnswers();
+    void saveExport();
 
     AppContext m_context;
     QString m_historyPath;
@@ -86,6 +88,8 @@ private:
     QFutureWatcher<QVector<ReadinessReport::RuleSetChance>> m_estimate;
     QDate m_estimatedFor;
     QVector<ReadinessReport::RuleSetChance> m_shownReadiness;
+    QFutureWatcher<std::optional<QByteArray>> m_exporting;
+    QString m_exportPath;
 
     QTabWidget* m_tabs = nullptr;
     QLabel* m_noHistory = nullptr;

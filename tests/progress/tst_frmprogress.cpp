@@ -286,6 +286,7 @@ private Q_SLOTS:
             QStringLiteral("tarvelo-answers-2026-12-13.csv")));
 
         QTest::mouseClick(window.cmdExport(), Qt::LeftButton);
+        QTRY_VERIFY(window.cmdExport()->isEnabled()); // read and written on a worker thread meanwhile
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray expected =
