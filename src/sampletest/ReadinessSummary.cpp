@@ -33,10 +33,13 @@ QStringList readinessSummaryLines(const ReadinessEstimate::Result& result, const
     QStringList lines;
     lines << QStringLiteral("Your chance of passing \"%1\": %2.").arg(rules.name, percent(result.passChance));
     if (rules.mustBeRightCount() > 0) {
-        lines << QStringLiteral("Without the rule that all %1 %2 must be right, it would be %3. You have all of them "
-                                "right in %4 of tests.")
+        lines << QStringLiteral("Without the rule that all %1 %2 must be right, it would be %3: the rule takes %4 "
+                                "points off. You have all of them right in %5 of tests.")
                      .arg(rules.mustBeRightCount())
-                     .arg(mustBeRightPhrase(rules), percent(result.scoreChance), percent(result.allRightChance));
+                     .arg(mustBeRightPhrase(rules), percent(result.scoreChance))
+                     // From the two whole percents shown, so the sentence adds up as read.
+                     .arg(std::lround(result.scoreChance * 100) - std::lround(result.passChance * 100))
+                     .arg(percent(result.allRightChance));
     }
     if (!result.studyFirst.isEmpty()) {
         lines << QStringLiteral("Study these questions first:");
