@@ -52,6 +52,7 @@ public:
     void showBookletViewer() override {}
     void showAbout(QWidget*) override {}
     void showHelp() override {}
+    void showProgress() override {}
     QWidget* currentWindow() override { return nullptr; }
 };
 

@@ -24,6 +24,8 @@ packages+=(python3 curl)
 packages+=(dpkg-dev file lintian appstream)
 # The study history: Qt's SQLite driver, and the time zones its tests count days in.
 packages+=(libqt6sql6-sqlite tzdata)
+# "My Progress": the weekly accuracy chart.
+packages+=(qt6-charts-dev)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -5,6 +5,7 @@
 #include "help/frmHelp.h"
 #include "practice/FrmExplain.h"
 #include "practice/FrmPracQuest.h"
+#include "progress/FrmProgress.h"
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
 #include "sampletest/SampleTestFlow.h"
@@ -131,6 +132,14 @@ void Application::showHelp()
     if (!m_help)
         m_help = std::make_unique<frmHelp>(m_context);
     m_help->openFile(path); // a file that cannot be shown is explained there, and the program goes on
+}
+
+void Application::showProgress()
+{
+    // A new window each time, so it shows the answers kept since it was last open.
+    m_progress = std::make_unique<FrmProgress>(m_context);
+    m_progress->load();
+    hideMainMenu();
 }
 
 QWidget* Application::currentWindow()

@@ -14,6 +14,7 @@ class FrmExplain;
 class SampleTestFlow;
 class BookletViewers;
 class frmHelp;
+class FrmProgress;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
@@ -39,6 +40,7 @@ public:
     void showBookletViewer() override;
     void showAbout(QWidget* parent) override;
     void showHelp() override;
+    void showProgress() override;
     QWidget* currentWindow() override;
 
     /// The sample test's windows, while a test or its result is open.
@@ -54,6 +56,7 @@ private:
     /// The booklet viewers, one per window that gives hints.
     std::unique_ptr<BookletViewers> m_bookletViewers;
     std::unique_ptr<frmHelp> m_help;
+    std::unique_ptr<FrmProgress> m_progress;
     QPointer<QWidget> m_lastActiveWindow;
     QMetaObject::Connection m_focusWatch;
 };

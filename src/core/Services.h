@@ -117,6 +117,15 @@ public:
     virtual void processPendingEvents() = 0;
 };
 
+/// Asks the user where a file should be saved: the desktop's own save dialog.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    /// The path the user chose, or an empty string when they cancelled. `suggestedPath`
+    /// is the folder and name offered first; `filter` reads like "CSV files (*.csv)".
+    virtual QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
+};
+
 /// Every platform effect a window may need, handed to it in one bundle so a test can
 /// replace each of them.
 struct Services {
@@ -134,4 +143,5 @@ struct Services {
     /// Writes files whole or not at all (the result files); the real file system unless
     /// a test hands in another.
     std::shared_ptr<FileSaver> files = realFileSaver();
+    std::shared_ptr<FileDialogService> fileDialogs;
 };

@@ -3,17 +3,24 @@
 #include "history/FsrsScheduler.h"
 #include "history/StudyLists.h"
 
+#include <algorithm>
+
 ProgressReport ProgressReport::compute(const HistorySnapshot& history, const QList<QuestionKey>& bank,
                                        const QDateTime& now, int weeklyGoal)
 {
     ProgressReport report;
     for (int part = 1; part <= 4; ++part)
         report.parts.append({part, 0, 0, 0, 0});
+    // The values Part has a row only in a home that offers it.
+    const bool valuesOnOffer =
+        std::any_of(bank.cbegin(), bank.cend(), [](const QuestionKey& question) { return question.part == 5; });
+    if (valuesOnOffer)
+        report.parts.append({5, 0, 0, 0, 0});
 
     const FsrsScheduler scheduler;
     const QDateTime dayEnd = StudyLists::endOfDay(now);
     for (const QuestionKey& question : bank) {
-        if (question.part < 1 || question.part > 4)
+        if (question.part < 1 || question.part > report.parts.size())
             continue;
         PartNumbers& numbers = report.parts[question.part - 1];
         ++numbers.questions;

@@ -34,7 +34,8 @@ struct ProgressReport {
     static constexpr int DefaultWeeklyGoal = 50;
     static constexpr double RememberedRecall = 0.9;
 
-    QList<PartNumbers> parts; ///< Parts 1 to 4
+    /// Parts 1 to 4, and Part 5 (Australian values) when a question of the bank is in it.
+    QList<PartNumbers> parts;
     QList<Week> weeks;        ///< the weeks with answers, oldest first
     QList<TestRow> tests;     ///< every finished sample test, oldest first
     Goal goal;

@@ -51,6 +51,10 @@ public:
     /// The help window, independent of the menu.
     virtual void showHelp() = 0;
 
+    /// "My Progress": the learner's history and the chance of passing each test, read
+    /// afresh at each opening. Hides the menu; the window's Return shows it again.
+    virtual void showProgress() = 0;
+
     /// The window the user is working in now (a mode window, or the dialog open over it),
     /// for bringing the program forward when it is started a second time.
     virtual QWidget* currentWindow() = 0;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStandardPaths>
@@ -196,6 +197,17 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
+class QtFileDialogs : public FileDialogService {
+public:
+    QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) override
+    {
+        QWidget* parent = QApplication::activeModalWidget();
+        if (!parent)
+            parent = QApplication::activeWindow();
+        return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
+    }
+};
+
 class QtEventPump : public EventPump {
 public:
     void processPendingEvents() override { QCoreApplication::processEvents(); }
@@ -216,5 +228,7 @@ Services makeRealServices()
                     std::make_shared<BuiltInReader>(),
                     std::make_shared<QtDesktop>(),
                     std::make_shared<QtNetwork>(),
-                    std::make_shared<QtEventPump>()};
+                    std::make_shared<QtEventPump>(),
+                    realFileSaver(),
+                    std::make_shared<QtFileDialogs>()};
 }

@@ -109,12 +109,15 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
                                      widgets::AutoDefault::On);
     m_command2->setToolTip(QString());
     m_command2->hide(); // a tester's shortcut to the booklet viewer, never shown to users
+    m_cmdProgress = widgets::makeButton(this, QStringLiteral("cmdProgress"), QStringLiteral("My Pro&gress"),
+                                        QStringLiteral("Your answers so far, and your chance of passing - ALT+G"),
+                                        widgets::AutoDefault::On);
 
     for (QPushButton* button : {m_cmdPractice, m_cmdNonPrac, m_cmdSample})
         buttons->addWidget(button);
     auto* line1 = decoration(QStringLiteral("Line1"), QFrame::HLine, shape3);
     buttons->addWidget(line1);
-    for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2})
+    for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2, m_cmdProgress})
         buttons->addWidget(button);
     m_menuButtons = buttons;
     addRulesTestButtons();
@@ -145,8 +148,9 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     connect(m_cmdAbout, &QPushButton::clicked, this, &frmMain::CmdAbout_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
+    connect(m_cmdProgress, &QPushButton::clicked, this, &frmMain::cmdProgress_Click);
 
-    resize(640, 560);
+    resize(640, 620);
     setMinimumSize(520, 500);
 }
 
@@ -159,7 +163,7 @@ void frmMain::addRulesTestButtons()
         return;
     m_rulesTestButtonsMade = true;
     m_ruleSets = TestRulesFile::read(m_context.settings.home_path).ruleSets;
-    QString usedKeys = QStringLiteral("PNSHAX");
+    QString usedKeys = QStringLiteral("PNSHAXG");
     for (int i = 0; i < m_ruleSets.size(); ++i) {
         const TestRules& rules = m_ruleSets.at(i);
         const QString caption = captionWithFreeKey(rules.name, usedKeys);
@@ -298,4 +302,9 @@ void frmMain::CmdAbout_Click()
 void frmMain::Command2_Click()
 {
     m_context.windows.showBookletViewer();
+}
+
+void frmMain::cmdProgress_Click()
+{
+    m_context.windows.showProgress();
 }

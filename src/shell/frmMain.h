@@ -26,6 +26,7 @@ public:
     QPushButton* CmdAbout() const { return m_cmdAbout; }
     QPushButton* CmdExit() const { return m_cmdExit; }
     QPushButton* Command2() const { return m_command2; }
+    QPushButton* cmdProgress() const { return m_cmdProgress; }
     /// One button for each rule set the home's rules file adds, in the file's order.
     const QVector<QPushButton*>& rulesTestButtons() const { return m_rulesTestButtons; }
 
@@ -46,6 +47,7 @@ private:
     void cmdHelp_Click();
     void CmdAbout_Click();
     void Command2_Click();
+    void cmdProgress_Click();
 
     AppContext m_context;
     QPushButton* m_cmdPractice = nullptr;
@@ -55,6 +57,7 @@ private:
     QPushButton* m_cmdAbout = nullptr;
     QPushButton* m_cmdExit = nullptr;
     QPushButton* m_command2 = nullptr;
+    QPushButton* m_cmdProgress = nullptr;
     QVector<TestRules> m_ruleSets;
     QVector<QPushButton*> m_rulesTestButtons;
     bool m_rulesTestButtonsMade = false;

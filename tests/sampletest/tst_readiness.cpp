@@ -306,7 +306,8 @@ private Q_SLOTS:
         QCOMPARE(readinessSummaryLines(result, rules, tables),
                  (QStringList{QStringLiteral("Your chance of passing \"Sample Test (Current Rules)\": 26 %."),
                               QStringLiteral("Without the rule that all 2 Australian values questions must be right, it "
-                                             "would be 77 %. You have all of them right in 29 % of tests."),
+                                             "would be 77 %: the rule takes 51 points off. You have all of them right "
+                                             "in 29 % of tests."),
                               QStringLiteral("Study these questions first:"),
                               QStringLiteral("Question 8: Question text 8? (your chance rises by about 4.1 points)"),
                               QStringLiteral("Question 7: Question text 7? (your chance rises by about 2.0 points)")}));

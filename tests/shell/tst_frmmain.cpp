@@ -71,6 +71,8 @@ private Q_SLOTS:
         QTest::newRow("help") << "cmdHelp" << "&Help" << "Help Display (ALT+H)";
         QTest::newRow("about") << "CmdAbout" << "&About" << "About this program - Please check www.tarvelo2.com.au";
         QTest::newRow("exit") << "CmdExit" << "E&xit" << "Exit program - ALT+X";
+        QTest::newRow("progress") << "cmdProgress" << "My Pro&gress"
+                                  << "Your answers so far, and your chance of passing - ALT+G";
     }
 
     void buttonsCarryTheirCaptionsAndTooltips()
@@ -122,6 +124,9 @@ private Q_SLOTS:
         QTest::keyClick(m_menu->windowHandle(), Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(m_fx->fakes.messageBoxes->answered().size(), 2);
         QCOMPARE(m_fx->fakes.messageBoxes->answered().at(0).request.title, ExitTitle);
+
+        QTest::keyClick(m_menu->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(m_fx->windows.calls, QStringList{QStringLiteral("showProgress")});
     }
 
     void sampleTestRulesCancelLeavesTheMenuAsItWas()
@@ -163,7 +168,7 @@ private Q_SLOTS:
         frmMain menu(m_fx->context());
         QVERIFY(menu.rulesTestButtons().isEmpty());
         QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "cmdHelp", "CmdAbout",
-                                                   "CmdExit", "Command2"}));
+                                                   "CmdExit", "Command2", "cmdProgress"}));
     }
 
     void rulesFileAddsATestButtonBelowTheSampleTest_data()
@@ -191,7 +196,7 @@ private Q_SLOTS:
         menu.load();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
         QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdRulesTest_current",
-                                                   "cmdHelp", "CmdAbout", "CmdExit", "Command2"}));
+                                                   "cmdHelp", "CmdAbout", "CmdExit", "Command2", "cmdProgress"}));
         QPushButton* sample = menu.findChild<QPushButton*>(QStringLiteral("CmdSample"));
         QCOMPARE(sample->nextInFocusChain(), menu.rulesTestButtons().at(0));
         QCOMPARE(menu.rulesTestButtons().at(0)->nextInFocusChain()->objectName(), QStringLiteral("cmdHelp"));
@@ -215,7 +220,7 @@ private Q_SLOTS:
         frmMain menu(m_fx->context());
         QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdRulesTest_current",
                                                    "CmdRulesTest_short", "cmdHelp", "CmdAbout", "CmdExit",
-                                                   "Command2"}));
+                                                   "Command2", "cmdProgress"}));
         QPushButton* current = menu.rulesTestButtons().at(0);
         QCOMPARE(current->text(), QStringLiteral("Sample &Test (Current Rules)"));
         QCOMPARE(current->accessibleName(), QStringLiteral("Sample Test (Current Rules)"));
@@ -265,6 +270,7 @@ private Q_SLOTS:
         QTest::newRow("sample test after OK") << "CmdSample" << RulesTitle << "openSampleTest";
         QTest::newRow("help") << "cmdHelp" << QString() << "showHelp";
         QTest::newRow("about") << "CmdAbout" << QString() << "showAbout";
+        QTest::newRow("progress") << "cmdProgress" << QString() << "showProgress";
     }
 
     void buttonsOpenTheirWindows()

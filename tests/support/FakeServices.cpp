@@ -121,6 +121,13 @@ QString FakeDesktop::findProgram(const QString& name) const
     return programsOnPath.value(name);
 }
 
+QString FakeFileDialogs::saveFileName(const QString& title, const QString& suggestedPath, const QString&)
+{
+    titles.append(title);
+    suggestions.append(suggestedPath);
+    return paths.isEmpty() ? QString() : paths.takeFirst();
+}
+
 void FakeEventPump::processPendingEvents()
 {
     ++pumps;
@@ -141,14 +148,15 @@ FakeServices::FakeServices()
       reader(std::make_shared<FakeReaderProbe>()),
       desktop(std::make_shared<FakeDesktop>()),
       network(std::make_shared<FakeNetwork>()),
-      events(std::make_shared<FakeEventPump>())
+      events(std::make_shared<FakeEventPump>()),
+      fileDialogs(std::make_shared<FakeFileDialogs>())
 {
 }
 
 Services FakeServices::services() const
 {
     return Services{messageBoxes, programEnd, clock, timers, random, screen, sound, reader, desktop, network, events,
-                    files};
+                    files, fileDialogs};
 }
 
 } // namespace testsupport

@@ -146,6 +146,16 @@ public:
     bool runRealEvents = true;
 };
 
+/// Answers save dialogs from a script: each call takes the next path (an empty one is a
+/// Cancel) and records what the dialog offered.
+class FakeFileDialogs : public FileDialogService {
+public:
+    QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) override;
+    QStringList paths;       ///< the answers still to give; none left answers as Cancel
+    QStringList titles;      ///< the title of every dialog asked for
+    QStringList suggestions; ///< the path each one offered
+};
+
 /// The whole bundle of fakes, with a fixed random seed and date.
 struct FakeServices {
     FakeServices();
@@ -164,6 +174,7 @@ struct FakeServices {
     std::shared_ptr<FakeEventPump> events;
     /// The real file system unless a test puts in a disk of its own.
     std::shared_ptr<FileSaver> files = realFileSaver();
+    std::shared_ptr<FakeFileDialogs> fileDialogs;
 };
 
 } // namespace testsupport

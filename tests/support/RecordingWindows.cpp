@@ -79,6 +79,11 @@ void RecordingWindows::showHelp()
     calls << QStringLiteral("showHelp");
 }
 
+void RecordingWindows::showProgress()
+{
+    calls << QStringLiteral("showProgress");
+}
+
 QWidget* RecordingWindows::currentWindow()
 {
     return current;

@@ -29,6 +29,7 @@ public:
     void showBookletViewer() override;
     void showAbout(QWidget* parent) override;
     void showHelp() override;
+    void showProgress() override;
     QWidget* currentWindow() override;
 
     QStringList calls;
