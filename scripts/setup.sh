@@ -24,6 +24,9 @@ packages+=(python3 curl)
 packages+=(dpkg-dev file lintian appstream)
 # The study history: Qt's SQLite driver, and the time zones its tests count days in.
 packages+=(libqt6sql6-sqlite tzdata)
+# Reading aloud: Qt TextToSpeech (its CMake package needs the declarative one) with the
+# speech-dispatcher engine for desktops that run it, and the offline flite program.
+packages+=(qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin flite)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -141,14 +141,15 @@ FakeServices::FakeServices()
       reader(std::make_shared<FakeReaderProbe>()),
       desktop(std::make_shared<FakeDesktop>()),
       network(std::make_shared<FakeNetwork>()),
-      events(std::make_shared<FakeEventPump>())
+      events(std::make_shared<FakeEventPump>()),
+      speech(std::make_shared<FakeSpeech>())
 {
 }
 
 Services FakeServices::services() const
 {
     return Services{messageBoxes, programEnd, clock, timers, random, screen, sound, reader, desktop, network, events,
-                    files};
+                    files, speech};
 }
 
 } // namespace testsupport
