@@ -150,7 +150,7 @@ frmPrintResult::frmPrintResult(const AppContext& context, QWidget* parent) : QDi
     page->setSpacing(0);
     page->addWidget(shape1);
     page->addLayout(body, 1);
-    resize(720, 420);
+    resize(720, 470);
 }
 
 void frmPrintResult::SetDisplay(std::int16_t iIndex, std::int16_t iAnsIndex, std::int16_t b)
