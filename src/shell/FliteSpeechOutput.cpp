@@ -85,10 +85,9 @@ void FliteSpeechOutput::say(const QString& text)
     m_playing = 0;
     m_soundStarted = false;
     setState(SpeechState::Speaking);
-    // Every part is made at once: the first is heard as soon as it is there, and the
-    // rest is ready long before it ends.
-    for (std::size_t i = 0; i < m_parts.size(); ++i)
-        makeWave(i);
+    // One part at a time: the first has the processor to itself, and the rest is made
+    // while the first is heard, long before it ends.
+    makeWave(0);
 }
 
 void FliteSpeechOutput::makeWave(std::size_t index)
@@ -129,6 +128,8 @@ void FliteSpeechOutput::waveMade(std::size_t index, bool ok)
     }
     m_parts[index].made = true;
     playNextIfMade();
+    if (index + 1 < m_parts.size())
+        makeWave(index + 1);
 }
 
 void FliteSpeechOutput::playNextIfMade()

@@ -17,8 +17,8 @@ class QProcess;
 /// temporary folder, and the program's sound output plays it. The synthesizer never runs
 /// inside this process, so cutting a reading off is only the sound output's stop (the
 /// flite engine inside Qt TextToSpeech 6.4 crashes when a reading is stopped or
-/// replaced). A long text is made in two parts, its first sentence and the rest, so the
-/// first one is heard while the rest is still being made.
+/// replaced). A long text is made in two parts, its first sentence and the rest, one
+/// after the other, so the first one is heard while the rest is still being made.
 class FliteSpeechOutput : public QObject, public SpeechOutput {
     Q_OBJECT
 public:
