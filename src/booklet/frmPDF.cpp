@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -145,7 +146,14 @@ QString frmPDF::markedText()
         return QString();
     // The hint's rectangle is in PDF points from the page's top-left corner, as the
     // document measures its pages.
-    return bookletMarkedText(m_document, m_page - 1, QRectF(m_left, m_top, m_width, m_height));
+    const QRectF mark(m_left, m_top, m_width, m_height);
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(m_loadedPath).arg(m_loadedModified.toMSecsSinceEpoch()).arg(m_page)
+                            .arg(QStringLiteral("%1,%2,%3,%4").arg(m_left).arg(m_top).arg(m_width).arg(m_height));
+    if (key != m_markedKey) {
+        m_markedText = bookletMarkedText(m_document, m_page - 1, mark);
+        m_markedKey = key;
+    }
+    return m_markedText;
 }
 
 void frmPDF::readMarkedParagraph()
@@ -227,6 +235,9 @@ frmPDF::LoadResult frmPDF::load()
         m_loadedSize = info.size();
     }
     setPdf();
+    // Finding the marked text takes a moment on a full page: it is done once the page
+    // shows, so the speaker button reads at once.
+    QTimer::singleShot(0, this, [this] { markedText(); });
     return LoadResult::Shown;
 }
 

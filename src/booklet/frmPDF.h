@@ -119,4 +119,7 @@ private:
     QLabel* m_lblPage = nullptr;
     QPushButton* m_command1 = nullptr;
     QToolButton* m_cmdSnd = nullptr;
+    /// The text of the mark last looked for, and what it was looked for on.
+    QString m_markedText;
+    QString m_markedKey;
 };
