@@ -47,9 +47,12 @@ build)
     dpkg-deb --info "$deb"
     # The libraries come from dpkg-shlibdeps, not from a typed list.
     depends=$(dpkg-deb --field "$deb" Depends)
-    for lib in libqt6widgets6 libqt6pdf6 libqt6multimedia6 libqt6charts6 libc6; do
+    for lib in libqt6widgets6 libqt6pdf6 libqt6multimedia6 libqt6charts6 libqt6texttospeech6 libc6; do
         [[ $depends == *"$lib"* ]] || { echo "Depends lacks $lib: $depends" >&2; exit 1; }
     done
+    # Reading aloud without recorded waves needs the flite program.
+    recommends=$(dpkg-deb --field "$deb" Recommends)
+    [[ $recommends == *flite* ]] || { echo "Recommends lacks flite: $recommends" >&2; exit 1; }
     ;;
 lintian)
     need lintian lintian

@@ -26,6 +26,9 @@ packages+=(dpkg-dev file lintian appstream)
 packages+=(libqt6sql6-sqlite tzdata)
 # "My Progress": the weekly accuracy chart.
 packages+=(qt6-charts-dev)
+# Reading aloud: Qt TextToSpeech (its CMake package needs the declarative one) with the
+# speech-dispatcher engine for desktops that run it, and the offline flite program.
+packages+=(qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin flite)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

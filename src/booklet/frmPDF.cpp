@@ -1,8 +1,13 @@
 #include "booklet/frmPDF.h"
 
 #include "booklet/BookletOpenCheck.h"
+#include "booklet/BookletMarkedText.h"
 #include "booklet/BookletPage.h"
+#include "core/MessageBoxService.h"
+#include "core/ReadAloud.h"
 #include "widgets/NamedButton.h"
+#include "widgets/SpeakerButton.h"
+#include "widgets/SpeakerIcon.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -10,6 +15,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScopedValueRollback>
@@ -60,6 +67,10 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
                                       QStringLiteral("Make the page bigger (Ctrl+plus)."));
     m_cmdFitWidth = widgets::makeButton(this, QStringLiteral("cmdFitWidth"), QStringLiteral("Fit &width"),
                                         QStringLiteral("Make the page as wide as the window."));
+    m_cmdSnd = widgets::makeSpeakerButton(this, QStringLiteral("cmdSnd"), QStringLiteral("Read the marked paragraph &aloud"),
+                                          QStringLiteral("Have the marked paragraph read aloud."), speakerIcon());
+    // audio=false hides every read-aloud button.
+    m_cmdSnd->setVisible(m_context.settings.audio != QLatin1String("false"));
     m_lblPage = new QLabel(this);
     m_lblPage->setObjectName(QStringLiteral("lblPage"));
     m_lblPage->setAlignment(Qt::AlignCenter);
@@ -82,6 +93,8 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
     bar->addWidget(m_cmdZoomIn);
     bar->addWidget(m_cmdFitWidth);
     bar->addSpacing(16);
+    bar->addWidget(m_cmdSnd);
+    bar->addSpacing(16);
     bar->addWidget(m_command1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +106,8 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
     setTabOrder(m_cmdNext, m_cmdZoomOut);
     setTabOrder(m_cmdZoomOut, m_cmdZoomIn);
     setTabOrder(m_cmdZoomIn, m_cmdFitWidth);
-    setTabOrder(m_cmdFitWidth, m_command1);
+    setTabOrder(m_cmdFitWidth, m_cmdSnd);
+    setTabOrder(m_cmdSnd, m_command1);
 
     connect(m_cmdPrevious, &QPushButton::clicked, this, &frmPDF::previousPage);
     connect(m_cmdNext, &QPushButton::clicked, this, &frmPDF::nextPage);
@@ -101,6 +115,7 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
     connect(m_cmdZoomIn, &QPushButton::clicked, this, &frmPDF::zoomIn);
     connect(m_cmdFitWidth, &QPushButton::clicked, this, &frmPDF::fitWidth);
     connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_cmdSnd, &QToolButton::clicked, this, &frmPDF::readMarkedParagraph);
 
     // Keys a reader expects. Shortcuts come before the scroll area's own key handling.
     const auto shortcut = [this](const QKeySequence& keys, auto slot) {
@@ -123,6 +138,36 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
 }
 
 frmPDF::~frmPDF() = default;
+
+QString frmPDF::markedText()
+{
+    if (m_document.status() != QPdfDocument::Status::Ready || m_page < 1 || m_page > m_document.pageCount()
+        || m_width <= 0 || m_height <= 0)
+        return QString();
+    // The hint's rectangle is in PDF points from the page's top-left corner, as the
+    // document measures its pages.
+    const QRectF mark(m_left, m_top, m_width, m_height);
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(m_loadedPath).arg(m_loadedModified.toMSecsSinceEpoch()).arg(m_page)
+                            .arg(QStringLiteral("%1,%2,%3,%4").arg(m_left).arg(m_top).arg(m_width).arg(m_height));
+    if (key != m_markedKey) {
+        m_markedText = bookletMarkedText(m_document, m_page - 1, mark);
+        m_markedKey = key;
+    }
+    return m_markedText;
+}
+
+void frmPDF::readMarkedParagraph()
+{
+    const QString text = markedText();
+    if (text.isEmpty()) {
+        m_context.services.messageBoxes->tell(
+            QStringLiteral("There is no marked paragraph with text on this page to read aloud."),
+            QStringLiteral("Information - Nothing to read"), MsgIcon::Information);
+        return;
+    }
+    // No recorded wave exists for the booklet: the voice reads it.
+    readAloud(m_context.services, m_context.settings, false, QString(), text);
+}
 
 void frmPDF::setHintPara(const QString& path, std::int16_t page, std::int32_t left, std::int32_t top,
                          std::int32_t width, std::int32_t height)
@@ -190,6 +235,9 @@ frmPDF::LoadResult frmPDF::load()
         m_loadedSize = info.size();
     }
     setPdf();
+    // Finding the marked text takes a moment on a full page: it is done once the page
+    // shows, so the speaker button reads at once.
+    QTimer::singleShot(0, this, [this] { markedText(); });
     return LoadResult::Shown;
 }
 

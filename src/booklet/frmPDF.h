@@ -11,6 +11,7 @@ class BookletPage;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 
 /// The booklet viewer: the official study booklet opened at a hint's page, with the
 /// hint's rectangle marked. One instance belongs to each window that gives hints; it
@@ -55,6 +56,11 @@ public:
     /// How long opening a booklet may take before it counts as damaged.
     void setOpenTimeLimit(int ms) { m_openTimeLimitMs = ms; }
     BookletPage* pageView() const { return m_pageView; }
+    /// The text of the marked paragraph, from the page under the hint's rectangle; empty
+    /// when no document is open or there is no mark.
+    QString markedText();
+    /// What the speaker button does: the voice reads the marked paragraph.
+    void readMarkedParagraph();
 
     void goToPage(int page);
     void nextPage();
@@ -112,4 +118,8 @@ private:
     QPushButton* m_cmdFitWidth = nullptr;
     QLabel* m_lblPage = nullptr;
     QPushButton* m_command1 = nullptr;
+    QToolButton* m_cmdSnd = nullptr;
+    /// The text of the mark last looked for, and what it was looked for on.
+    QString m_markedText;
+    QString m_markedKey;
 };

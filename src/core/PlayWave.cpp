@@ -11,6 +11,21 @@ namespace {
 
 const QString MissingSoundTitle = QStringLiteral("Warning - Sound file not found");
 
+// A new sound cuts off the voice as well as a wave still playing.
+void startSound(const Services& services, const QString& path)
+{
+    if (services.speech)
+        services.speech->stop();
+    services.sound->play(path);
+}
+
+void warnNoSound(const Services& services)
+{
+    services.messageBoxes->tell(
+        joinLines({QStringLiteral("No Sound device found!"), QStringLiteral("The audio in this program may not work!")}),
+        QStringLiteral("Warning - No Sound!"), MsgIcon::Exclamation);
+}
+
 void warnMissing(const Services& services, const QString& path)
 {
     services.messageBoxes->tell(missingSoundText(path), MissingSoundTitle, MsgIcon::Exclamation);
@@ -30,18 +45,24 @@ QString missingSoundText(const QString& path)
                       QStringLiteral("The rest of the program works as usual.")});
 }
 
+bool soundDeviceOrWarn(const Services& services)
+{
+    if (services.sound->hasOutputDevice())
+        return true;
+    warnNoSound(services);
+    return false;
+}
+
 void PlayWave(const Services& services, const QString& path)
 {
     const bool hasDevice = services.sound->hasOutputDevice();
     if (!isPlayableFile(path))
         throw RunTimeError(ErrorNumber::FileNotFound);
     if (!hasDevice) {
-        services.messageBoxes->tell(
-            joinLines({QStringLiteral("No Sound device found!"), QStringLiteral("The audio in this program may not work!")}),
-            QStringLiteral("Warning - No Sound!"), MsgIcon::Exclamation);
+        warnNoSound(services);
         return;
     }
-    services.sound->play(path);
+    startSound(services, path);
 }
 
 void playReadAloud(const Services& services, const QString& path)
@@ -61,5 +82,5 @@ void playFeedbackSound(const Services& services, const QString& path)
         warnMissing(services, path);
         return;
     }
-    services.sound->play(path);
+    startSound(services, path);
 }

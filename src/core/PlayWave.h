@@ -9,6 +9,10 @@ struct Services;
 /// the "Warning - No Sound!" box, on every request, and nothing is played.
 void PlayWave(const Services& services, const QString& path);
 
+/// True when the machine has a sound output; otherwise shows the "Warning - No Sound!"
+/// box (on every call) and returns false.
+bool soundDeviceOrWarn(const Services& services);
+
 /// What the read-aloud buttons call: PlayWave, except that a missing file gives a plain
 /// warning naming the file, and the program goes on.
 void playReadAloud(const Services& services, const QString& path);

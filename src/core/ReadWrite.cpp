@@ -5,6 +5,7 @@
 #include "core/MessageBoxService.h"
 #include "core/RunTimeError.h"
 #include "core/Services.h"
+#include "core/SpeechSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,13 @@ bool INIinit(Settings& settings, const Services& services)
         settings.pdfURL = readSetting(path, QStringLiteral("pdfURL"));
         settings.content_password = readSetting(path, QStringLiteral("content_password"));
         settings.history_path = readSetting(path, QStringLiteral("history_path"));
+        const QStringList speechProblems =
+            applySpeechSettings(settings, readSetting(path, QStringLiteral("voice")),
+                                readSetting(path, QStringLiteral("speech_rate")),
+                                readSetting(path, QStringLiteral("prefer_voice")));
+        if (!speechProblems.isEmpty())
+            services.messageBoxes->tell(speechSettingsWarningText(speechProblems), SpeechSettingsWarningTitle,
+                                        MsgIcon::Information);
         return true;
     } catch (const RunTimeError& error) {
         HandleError(*services.messageBoxes, *services.programEnd, error.number(), QStringLiteral("INIinit"),

@@ -4,6 +4,7 @@
 #include "core/MessageBoxService.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,41 @@ public:
     virtual ~SoundOutput() = default;
     virtual bool hasOutputDevice() const = 0;
     virtual void play(const QString& path) = 0;
+    /// Cuts off the sound still playing, if any; the voice calls it before it speaks.
+    virtual void stop() = 0;
+};
+
+/// What the speech engine is doing now.
+enum class SpeechState { Ready, Speaking, Failed };
+
+/// Text read aloud by a speech engine on this computer, for texts that have no recorded
+/// wave file. Speaking is asynchronous; a new text cuts off the one still being read.
+class SpeechOutput {
+public:
+    virtual ~SpeechOutput() = default;
+    /// Whether an engine could be started (the first call may start it).
+    virtual bool available() = 0;
+    virtual void say(const QString& text) = 0;
+    virtual void stop() = 0;
+    virtual SpeechState state() const = 0;
+    /// The voices the engine offers, by name; empty without an engine.
+    virtual QStringList voiceNames() = 0;
+    /// The voice by name (an empty or unknown name keeps the engine's own voice) and the
+    /// rate, from -1.0 (slowest) through 0.0 (normal) to 1.0 (fastest).
+    virtual void configure(const QString& voiceName, double rate) = 0;
+
+    /// True only the first time it is called in a run: a notice about reading aloud is
+    /// given once, not on every press of a speaker button.
+    bool firstNotice(const QString& which)
+    {
+        if (m_noticed.contains(which))
+            return false;
+        m_noticed.insert(which);
+        return true;
+    }
+
+private:
+    QSet<QString> m_noticed;
 };
 
 /// Whether a PDF reader is available to show the booklet.
@@ -144,4 +180,7 @@ struct Services {
     /// a test hands in another.
     std::shared_ptr<FileSaver> files = realFileSaver();
     std::shared_ptr<FileDialogService> fileDialogs;
+    /// The voice that reads texts without a recorded wave; where it is empty, only the
+    /// recorded waves play.
+    std::shared_ptr<SpeechOutput> speech = nullptr;
 };

@@ -1,11 +1,15 @@
 #include "practice/FrmExplain.h"
 
+#include "core/ReadAloud.h"
 #include "practice/ScrollingText.h"
 #include "widgets/NamedButton.h"
+#include "widgets/SpeakerButton.h"
+#include "widgets/SpeakerIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
@@ -26,8 +30,13 @@ FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(par
     m_cmdExit = widgets::makeButton(this, QStringLiteral("CmdExit"), QStringLiteral("&Return"),
                                     QStringLiteral("Return to practice question"), widgets::AutoDefault::On);
     m_cmdExit->setDefault(true);
+    m_cmdSnd = widgets::makeSpeakerButton(this, QStringLiteral("CmdSnd"), QStringLiteral("Read the explanation &aloud"),
+                                          QStringLiteral("Play Audio Explanation"), speakerIcon());
+    // audio=false hides every read-aloud button.
+    m_cmdSnd->setVisible(m_context.settings.audio != QLatin1String("false"));
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cmdSnd);
     buttons->addStretch(1);
     buttons->addWidget(m_command1);
     buttons->addWidget(m_cmdExit);
@@ -39,6 +48,9 @@ FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(par
 
     connect(m_command1, &QPushButton::clicked, this, &FrmExplain::Command1_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    // No recorded wave exists for an explanation: the voice reads it.
+    connect(m_cmdSnd, &QToolButton::clicked, this,
+            [this] { readAloud(m_context.services, m_context.settings, false, QString(), m_text); });
     resize(580, 320);
 }
 

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class ScrollingText;
 
 /// The explanation of an answer, with the booklet page where more is found and a hint
@@ -45,4 +46,5 @@ private:
     QLabel* m_label1 = nullptr; ///< the text, inside m_explanationArea
     QPushButton* m_command1 = nullptr;
     QPushButton* m_cmdExit = nullptr;
+    QToolButton* m_cmdSnd = nullptr;
 };

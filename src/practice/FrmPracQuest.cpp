@@ -3,6 +3,7 @@
 #include "content/HomeFolder.h"
 #include "core/ErrorTrap.h"
 #include "core/PlayWave.h"
+#include "core/ReadAloud.h"
 #include "layout/Form_ControlPos.h"
 #include "practice/AnswerOption.h"
 #include "practice/ClickableLabel.h"
@@ -10,12 +11,13 @@
 #include "practice/PracticeAnswers.h"
 #include "practice/PracticeWindowSize.h"
 #include "practice/ScrollingText.h"
-#include "practice/SpeakerIcon.h"
 #include "practice/frmAns.h"
 #include "practice/frmGoto.h"
 #include "session/WindowAccessibility.h"
 #include "widgets/CentreOnScreen.h"
 #include "widgets/NamedButton.h"
+#include "widgets/SpeakerButton.h"
+#include "widgets/SpeakerIcon.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -157,14 +159,8 @@ void FrmPracQuest::buildControls()
                                 QStringLiteral("Play second audio answer"), QStringLiteral("Play third audio answer")};
     const QIcon speaker = speakerIcon();
     for (int i = 0; i < 4; ++i) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("CmdSnd%1").arg(i + 1));
-        button->setToolTip(soundTips.at(i));
-        button->setAccessibleName(soundTips.at(i));
-        button->setIcon(speaker);
-        button->setIconSize(QSize(24, 24));
-        button->setAutoRaise(false);
-        button->setFocusPolicy(Qt::StrongFocus);
+        auto* button = widgets::makeSpeakerButton(this, QStringLiteral("CmdSnd%1").arg(i + 1), QString(),
+                                                  soundTips.at(i), speaker);
         button->setGeometry(281, i == 0 ? 128 : 244 + 56 * (i - 1), 36, 36);
         connect(button, &QToolButton::clicked, this, [this, i] { CmdSnd_Click(i); });
         m_cmdSnd[std::size_t(i)] = button;
@@ -549,17 +545,17 @@ void FrmPracQuest::CmdCheckAns_Click()
 
 void FrmPracQuest::CmdSnd_Click(int which)
 {
-    if (!m_context.tables.hasAudioRow(m_curIndex)) {
-        // The sound file list is only loaded when the audio setting is exactly "true".
-        m_context.services.messageBoxes->tell(
-            joinLines({QStringLiteral("Read-aloud is not available, because the list of sound files was not loaded."),
-                       QStringLiteral("To use read-aloud, set audio=true in the settings file ctinit.ini.")}),
-            QStringLiteral("Information - Read-aloud not available"), MsgIcon::Information);
-        return;
+    const QuestionRecord& question = m_context.tables.Questions.at(m_curIndex);
+    const QString texts[] = {question.Question, question.Answer1, question.Answer2, question.Answer3};
+    // Without the list of sound files (audio is not exactly "true") the voice reads the text.
+    const bool indexed = m_context.tables.hasAudioRow(m_curIndex);
+    QString wave;
+    if (indexed) {
+        const AudioIndexRecord& entry = m_context.tables.AudioIndex.at(m_curIndex);
+        const QString names[] = {entry.QuestionWav, entry.Answer1Wav, entry.Answer2Wav, entry.Answer3Wav};
+        wave = HomeFolder(m_context.settings.home_path).wave(names[which]);
     }
-    const AudioIndexRecord& entry = m_context.tables.AudioIndex.at(m_curIndex);
-    const QString names[] = {entry.QuestionWav, entry.Answer1Wav, entry.Answer2Wav, entry.Answer3Wav};
-    playReadAloud(m_context.services, HomeFolder(m_context.settings.home_path).wave(names[which]));
+    readAloud(m_context.services, m_context.settings, indexed, wave, texts[which]);
 }
 
 void FrmPracQuest::ClickHints()

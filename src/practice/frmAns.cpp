@@ -3,8 +3,11 @@
 #include "content/HomeFolder.h"
 #include "core/ErrorTrap.h"
 #include "core/PlayWave.h"
+#include "core/ReadAloud.h"
 #include "core/ReadWrite.h"
 #include "widgets/NamedButton.h"
+#include "widgets/SpeakerButton.h"
+#include "widgets/SpeakerIcon.h"
 
 #include <QDir>
 #include <QEvent>
@@ -12,6 +15,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
@@ -36,12 +40,18 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
     m_cmdBack = widgets::makeButton(this, QStringLiteral("cmdBack"), QStringLiteral("&Back"),
                                     QStringLiteral("Return to Practice Question"), widgets::AutoDefault::On);
     m_cmdBack->setDefault(true);
+    m_cmdSnd = widgets::makeSpeakerButton(this, QStringLiteral("CmdSnd"), QStringLiteral("Read the answer &aloud"),
+                                          QStringLiteral("Play Audio Answer"), speakerIcon());
+    // audio=false hides every read-aloud button.
+    m_cmdSnd->setVisible(m_context.settings.audio != QLatin1String("false"));
+    connect(m_cmdSnd, &QToolButton::clicked, this, &frmAns::CmdSnd_Click);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(20);
     top->addWidget(m_picture1);
     top->addWidget(m_label1, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cmdSnd);
     buttons->addStretch(1);
     buttons->addWidget(m_command1);
     buttons->addWidget(m_cmdBack);
@@ -105,6 +115,26 @@ bool frmAns::event(QEvent* event)
         playFeedbackSound(m_context.services, m_soundPath);
     }
     return QDialog::event(event);
+}
+
+QString frmAns::spokenAnswer(bool right, const QString& rightAnswer)
+{
+    return QStringLiteral("%1. The right answer is: %2")
+        .arg(right ? QStringLiteral("Correct") : QStringLiteral("Incorrect"), rightAnswer);
+}
+
+void frmAns::CmdSnd_Click()
+{
+    const auto& questions = m_context.tables.Questions;
+    QString rightAnswer;
+    if (m_questionIndex >= 0 && m_questionIndex < questions.size()) {
+        const QuestionRecord& question = questions.at(m_questionIndex);
+        const QString options[] = {question.Answer1, question.Answer2, question.Answer3};
+        if (question.CorrectAnswer >= 0 && question.CorrectAnswer <= 2)
+            rightAnswer = options[question.CorrectAnswer];
+    }
+    // The verdict and the answer are one text: no recorded wave holds both, so the voice reads it.
+    readAloud(m_context.services, m_context.settings, false, QString(), spokenAnswer(m_rightFlag == 1, rightAnswer));
 }
 
 void frmAns::Command1_Click()

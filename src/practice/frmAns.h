@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 /// The right/wrong feedback: a tick or a cross, a line saying which, and a sound when the
 /// window comes to the front. From here the user goes back or asks for the explanation.
@@ -26,12 +27,16 @@ public:
 
     QString soundPath() const { return m_soundPath; }
 
+    /// What the speaker button reads: "Correct" or "Incorrect", then the right answer.
+    static QString spokenAnswer(bool right, const QString& rightAnswer);
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void Command1_Click();
+    void CmdSnd_Click();
 
     AppContext m_context;
     QString m_explanation;
@@ -44,6 +49,7 @@ private:
     QLabel* m_label1 = nullptr;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_cmdBack = nullptr;
+    QToolButton* m_cmdSnd = nullptr;
 };
 
 /// Shows the feedback for the question at `questionIndex` modally over `parent` and

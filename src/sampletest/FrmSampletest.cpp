@@ -1,12 +1,13 @@
 #include "sampletest/FrmSampletest.h"
 
 #include "content/HomeFolder.h"
-#include "core/PlayWave.h"
+#include "core/ReadAloud.h"
 #include "sampletest/SampleTestControls.h"
 #include "sampletest/RulesDraw.h"
 #include "sampletest/TestDraw.h"
 #include "sampletest/TestResult.h"
 #include "widgets/NamedButton.h"
+#include "widgets/SpeakerButton.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -69,15 +70,10 @@ FrmSampletest::FrmSampletest(const AppContext& context, QWidget* parent) : QWidg
                                      QStringLiteral("Play &third multiple choice audio answer"),
                                      QStringLiteral("Play audio &question")};
     for (int i = 0; i < 4; ++i) {
-        auto* button = named(new QToolButton(shape3), QStringLiteral("Command%1").arg(i + 1), readAloudTips[i]);
-        button->setText(readAloudKeys[i]);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setAccessibleName(readAloudTips[i]);
-        button->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-        button->setIconSize({22, 22});
-        button->setAutoRaise(false);
-        m_readAloud[i] = button;
-        connect(button, &QToolButton::clicked, this, [this, i] { readAloud(i); });
+        m_readAloud[i] = widgets::makeSpeakerButton(shape3, QStringLiteral("Command%1").arg(i + 1), readAloudKeys[i],
+                                                    readAloudTips[i], style()->standardIcon(QStyle::SP_MediaVolume),
+                                                    QSize(22, 22));
+        connect(m_readAloud[i], &QToolButton::clicked, this, [this, i] { readAloud(i); });
     }
 
     const QString optionTips[] = {QStringLiteral("Select first multiple choice answer"),
@@ -241,8 +237,8 @@ void FrmSampletest::ShowQuestion()
     m_label4->setText(question.Question);
     showOptionText(0, question.Answer1);
     showOptionText(1, question.Answer2);
-    const bool audio = !audioHidden() &&
-                       m_context.tables.hasAudioRow(TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo)));
+    // Every text can be read aloud, with its wave or by the voice; only audio=false hides the buttons.
+    const bool audio = !audioHidden();
     for (int i : {0, 1, 3})
         m_readAloud[i]->setVisible(audio);
     if (question.hasThirdOption()) {
@@ -432,13 +428,16 @@ void FrmSampletest::readAloud(int button)
 {
     const QuestionRecord& question = m_context.state.TestQuestions[m_curIndex];
     const int k = TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo));
-    // Without the audio index loaded there is no row to read: the buttons are hidden
-    // then, and a click that still arrives does nothing.
-    if (!m_context.tables.hasAudioRow(k))
-        return;
-    const AudioIndexRecord& row = m_context.tables.AudioIndex.at(k);
-    const QString files[] = {row.Answer1Wav, row.Answer2Wav, row.Answer3Wav, row.QuestionWav};
-    playReadAloud(m_context.services, HomeFolder(m_context.settings.home_path).wave(files[button]));
+    const QString texts[] = {question.Answer1, question.Answer2, question.Answer3, question.Question};
+    // Without the list of sound files (audio is not exactly "true") the voice reads the text.
+    const bool indexed = m_context.tables.hasAudioRow(k);
+    QString wave;
+    if (indexed) {
+        const AudioIndexRecord& row = m_context.tables.AudioIndex.at(k);
+        const QString files[] = {row.Answer1Wav, row.Answer2Wav, row.Answer3Wav, row.QuestionWav};
+        wave = HomeFolder(m_context.settings.home_path).wave(files[button]);
+    }
+    ::readAloud(m_context.services, m_context.settings, indexed, wave, texts[button]);
 }
 
 void FrmSampletest::showQuestionNumber()

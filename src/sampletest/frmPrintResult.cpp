@@ -1,14 +1,19 @@
 #include "sampletest/frmPrintResult.h"
 
+#include "content/HomeFolder.h"
+#include "core/ReadAloud.h"
 #include "sampletest/SampleTestControls.h"
 #include "sampletest/TestResult.h"
 #include "widgets/NamedButton.h"
+#include "widgets/SpeakerButton.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace SampleTestControls;
@@ -88,6 +93,39 @@ frmPrintResult::frmPrintResult(const AppContext& context, QWidget* parent) : QDi
     connect(m_command1, &QPushButton::clicked, this, &frmPrintResult::Command1_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Read aloud like the test window's own buttons: the question, the right answer and
+    // the learner's answer, each with its wave where there is one.
+    const QIcon speaker = style()->standardIcon(QStyle::SP_MediaVolume);
+    m_cmdSndQuestion = widgets::makeSpeakerButton(this, QStringLiteral("CmdSndQuestion"),
+                                                  QStringLiteral("Read the &question aloud"),
+                                                  QStringLiteral("Read the question aloud"), speaker, QSize(22, 22));
+    m_cmdSndRight = widgets::makeSpeakerButton(this, QStringLiteral("CmdSndRight"),
+                                               QStringLiteral("Read the &correct answer aloud"),
+                                               QStringLiteral("Read the correct answer aloud"), speaker, QSize(22, 22));
+    m_cmdSndUser = widgets::makeSpeakerButton(this, QStringLiteral("CmdSndUser"), QStringLiteral("Read &your answer aloud"),
+                                              QStringLiteral("Read your answer aloud"), speaker, QSize(22, 22));
+    connect(m_cmdSndQuestion, &QToolButton::clicked, this, [this] { readPart(Part::Question); });
+    connect(m_cmdSndRight, &QToolButton::clicked, this, [this] { readPart(Part::RightAnswer); });
+    connect(m_cmdSndUser, &QToolButton::clicked, this, [this] { readPart(Part::UserAnswer); });
+    auto* questionRow = new QHBoxLayout;
+    questionRow->addWidget(m_label4, 1);
+    questionRow->addWidget(m_cmdSndQuestion, 0, Qt::AlignTop);
+    auto* answerSpeakers = new QHBoxLayout;
+    answerSpeakers->addWidget(m_cmdSndRight);
+    auto* sndRightLabel = named(new QLabel(QStringLiteral("Correct Answer"), this), QStringLiteral("LblSndRight"));
+    answerSpeakers->addWidget(sndRightLabel);
+    answerSpeakers->addSpacing(24);
+    answerSpeakers->addWidget(m_cmdSndUser);
+    auto* sndUserLabel = named(new QLabel(QStringLiteral("Your Answer"), this), QStringLiteral("LblSndUser"));
+    answerSpeakers->addWidget(sndUserLabel);
+    answerSpeakers->addStretch(1);
+    // audio=false hides every read-aloud button.
+    if (m_context.settings.audio == QLatin1String("false")) {
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_cmdSndQuestion, m_cmdSndRight, m_cmdSndUser,
+                                                                sndRightLabel, sndUserLabel})
+            widget->hide();
+    }
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_command2);
     buttons->addWidget(m_command3);
@@ -101,8 +139,9 @@ frmPrintResult::frmPrintResult(const AppContext& context, QWidget* parent) : QDi
     body->addWidget(lblHeader);
     body->addWidget(m_lblSubHeader);
     body->addWidget(m_lblQuest);
-    body->addWidget(m_label4);
+    body->addLayout(questionRow);
     body->addWidget(shape2);
+    body->addLayout(answerSpeakers);
     body->addStretch(1);
     body->addLayout(buttons);
 
@@ -111,7 +150,7 @@ frmPrintResult::frmPrintResult(const AppContext& context, QWidget* parent) : QDi
     page->setSpacing(0);
     page->addWidget(shape1);
     page->addLayout(body, 1);
-    resize(720, 420);
+    resize(720, 470);
 }
 
 void frmPrintResult::SetDisplay(std::int16_t iIndex, std::int16_t iAnsIndex, std::int16_t b)
@@ -176,6 +215,29 @@ void frmPrintResult::step(int delta)
         m_context.tables.Questions, QString::number(m_context.state.TestQuestions[testIndex].QuestNo));
     SetDisplay(k, std::int16_t(testIndex), m_context.state.TestAnswers[testIndex].Correct);
     ShowReview();
+}
+
+void frmPrintResult::readPart(Part part)
+{
+    const QuestionRecord& question = m_context.tables.Questions.at(m_state.QIndex);
+    const bool indexed = m_context.tables.hasAudioRow(m_state.QIndex);
+    const AudioIndexRecord row = indexed ? m_context.tables.AudioIndex.at(m_state.QIndex) : AudioIndexRecord{};
+    const QString answerWaves[] = {row.Answer1Wav, row.Answer2Wav, row.Answer3Wav};
+    QString text;
+    QString waveName;
+    const int option = part == Part::RightAnswer ? m_state.RightOpt : m_state.ChosenOpt;
+    if (part == Part::Question) {
+        text = question.Question;
+        waveName = row.QuestionWav;
+    } else if (option >= 0 && option <= 2) {
+        text = m_state.AnswerText[option];
+        waveName = answerWaves[option];
+    } else {
+        // Left unanswered: the window's own sentence says so.
+        text = m_lblNoAnswer->text();
+    }
+    const QString wave = indexed && !waveName.isEmpty() ? HomeFolder(m_context.settings.home_path).wave(waveName) : QString();
+    readAloud(m_context.services, m_context.settings, indexed, wave, text);
 }
 
 void frmPrintResult::Command1_Click()

@@ -10,6 +10,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 /// Reviews one question of a finished test: its options, which one is correct and
 /// which one the user chose, with Prev and Next through the 20 questions and the
@@ -54,6 +55,11 @@ public:
     QPushButton* Command3() const { return m_command3; }
     QPushButton* CmdExit() const { return m_cmdExit; }
 
+    /// What a speaker button reads.
+    enum class Part { Question, RightAnswer, UserAnswer };
+    /// Reads the part of the question shown: its wave where there is one, else the text.
+    void readPart(Part part);
+
 private:
     void ShowReview();
     void ClearReview();
@@ -76,4 +82,7 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;
     QPushButton* m_cmdExit = nullptr;
+    QToolButton* m_cmdSndQuestion = nullptr;
+    QToolButton* m_cmdSndRight = nullptr;
+    QToolButton* m_cmdSndUser = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSoundEffect;
@@ -13,11 +14,25 @@ class QSoundEffect;
 /// one still playing; a file that cannot be played stays silent.
 class QtSoundOutput : public SoundOutput {
 public:
+    /// What happened to a sound that was started.
+    enum class Event {
+        Started, ///< it is being heard
+        Ended,   ///< it played to its end
+        CutOff,  ///< stop() or a newer sound ended it early
+        Failed,  ///< it could not be loaded or played
+    };
+    using EventHandler = std::function<void(const QString& path, Event event)>;
+
     QtSoundOutput();
     ~QtSoundOutput() override;
 
     bool hasOutputDevice() const override;
     void play(const QString& path) override;
+    void stop() override;
+
+    /// Told about each sound as it starts and ends; the voice uses it to play the next
+    /// part of a long text once the one before has been heard.
+    void setEventHandler(EventHandler handler) { m_onEvent = std::move(handler); }
 
     /// The file of the last sound started, or an empty string.
     QString currentFile() const;
@@ -27,5 +42,8 @@ public:
     bool failed() const;
 
 private:
+    void cutOff();
+
     std::unique_ptr<QSoundEffect> m_effect;
+    EventHandler m_onEvent;
 };

@@ -2,6 +2,9 @@
 
 #include "core/AppInfo.h"
 #include "shell/QtSoundOutput.h"
+#include "shell/FliteSpeechOutput.h"
+#include "shell/QtSpeechOutput.h"
+#include "shell/SpeechEngines.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -218,17 +221,23 @@ public:
 Services makeRealServices()
 {
     std::random_device entropy;
+    auto sound = std::make_shared<QtSoundOutput>();
+    // The desktop's own voice where it runs one; otherwise flite, which needs nothing but
+    // its program. Both go through the same sound device as the waves.
+    auto speech = std::make_shared<SpeechEngines>(std::vector<SpeechEngines::Maker>{
+        [] { return std::make_unique<QtSpeechOutput>(QStringLiteral("speechd")); },
+        [sound] { return std::make_unique<FliteSpeechOutput>(sound); }});
     return Services{std::make_shared<QtMessageBoxes>(),
                     std::make_shared<ImmediateProgramEnd>(),
                     std::make_shared<SystemClock>(),
                     std::make_shared<QtTimers>(),
                     std::make_shared<RandomSource>(entropy()),
                     std::make_shared<QtScreen>(),
-                    std::make_shared<QtSoundOutput>(),
+                    sound,
                     std::make_shared<BuiltInReader>(),
                     std::make_shared<QtDesktop>(),
                     std::make_shared<QtNetwork>(),
                     std::make_shared<QtEventPump>(),
                     realFileSaver(),
-                    std::make_shared<QtFileDialogs>()};
+                    std::make_shared<QtFileDialogs>(), speech};
 }

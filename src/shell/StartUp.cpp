@@ -108,6 +108,9 @@ bool StartUp::Main()
             m_services.programEnd->endNow(1);
             return;
         }
+        // The voice takes its settings now; the engine itself starts on first use.
+        if (m_services.speech)
+            m_services.speech->configure(m_settings.voice, m_settings.speech_rate);
 
         // One clear message for a home folder that cannot hold the content, instead of
         // one error dialog for each of its files.

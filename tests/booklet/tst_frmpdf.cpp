@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void zoomingToBothLimitsNeverCrashes_data();
     void zoomingToBothLimitsNeverCrashes();
     void zoomButtonsCanBeFoundAndUsedWithoutKeys();
+    void speakerReadsTheMarkedParagraph();
     void hintViewIsReadableOnASmallScreen_data();
     void hintViewIsReadableOnASmallScreen();
     void veryThinPageIsShownAsAPage();
@@ -193,6 +195,46 @@ void tst_FrmPdf::zoomButtonsCanBeFoundAndUsedWithoutKeys()
 
     QTest::keyClick(h.viewer.get(), Qt::Key_R, Qt::AltModifier);
     QTRY_VERIFY(!h.viewer->isVisible());
+}
+
+// The speaker button reads the text under the hint's rectangle with the voice (the
+// booklet has no recorded waves), pressed by mouse, access key or a screen reader. A
+// mark over no text says so plainly; audio=false hides the button.
+void tst_FrmPdf::speakerReadsTheMarkedParagraph()
+{
+    ViewerHarness h;
+    h.settings.audio = QStringLiteral("true");
+    // The test booklet writes "Page N" in this rectangle of each page.
+    QCOMPARE(h.open(3, QRect(50, 110, 495, 160)), frmPDF::LoadResult::Shown);
+    QVERIFY(QTest::qWaitForWindowActive(h.viewer.get()));
+    auto* speaker = h.viewer->findChild<QToolButton*>(QStringLiteral("cmdSnd"));
+    QVERIFY(speaker && speaker->isVisible());
+    QCOMPARE(speaker->accessibleName(), QStringLiteral("Read the marked paragraph aloud"));
+    QVERIFY(speaker->toolTip().endsWith(QLatin1Char('.')));
+    QCOMPARE(h.viewer->markedText(), QStringLiteral("Page 3"));
+
+    userClick(speaker);
+    QTest::keyClick(h.viewer.get(), Qt::Key_A, Qt::AltModifier);
+    QAccessible::queryAccessibleInterface(speaker)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(h.fakes.speech->said.size(), 3);
+    QCOMPARE(h.fakes.speech->said, QStringList(3, QStringLiteral("Page 3")));
+    QVERIFY(h.fakes.sound->played.isEmpty());
+
+    // A rectangle over an empty part of the page.
+    h.fakes.messageBoxes->expect(QStringLiteral("Information - Nothing to read"), MsgAnswer::Ok);
+    QCOMPARE(h.open(2, QRect(50, 600, 495, 100)), frmPDF::LoadResult::Shown);
+    userClick(speaker);
+    QCOMPARE(h.fakes.messageBoxes->answered().size(), 1);
+    QCOMPARE(h.fakes.speech->said.size(), 3);
+    h.viewer->close();
+
+    ViewerHarness quiet;
+    quiet.settings.audio = QStringLiteral("false");
+    quiet.viewer = std::make_unique<frmPDF>(quiet.context);
+    quiet.open();
+    QVERIFY(!quiet.viewer->findChild<QToolButton*>(QStringLiteral("cmdSnd"))->isVisible());
+    quiet.viewer->close();
 }
 
 void tst_FrmPdf::hintViewIsReadableOnASmallScreen_data()

@@ -221,6 +221,67 @@ private Q_SLOTS:
         QVERIFY(fakes.messageBoxes->answered().isEmpty());
     }
 
+    // The reading-aloud values: each understood value is taken, a missing one keeps its
+    // default silently, and a value not understood is named in one plain message while
+    // its default is used.
+    void settingsLoaderChecksTheReadingAloudValues_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("preferVoice");
+        QTest::addColumn<QStringList>("named");
+
+        const double slower = Settings::DefaultSpeechRate;
+        QTest::newRow("none given") << QByteArray() << "" << slower << false << QStringList();
+        QTest::newRow("all given") << QByteArray("voice=slt\r\nspeech_rate=0.5\r\nprefer_voice=true\r\n")
+                                   << "slt" << 0.5 << true << QStringList();
+        QTest::newRow("the ends of the rate") << QByteArray("speech_rate=-1\r\nprefer_voice=false\r\n") << ""
+                                             << -1.0 << false << QStringList();
+        QTest::newRow("rate too fast") << QByteArray("speech_rate=1.5\r\n") << "" << slower << false
+                                       << QStringList{"speech_rate=1.5"};
+        QTest::newRow("rate in words") << QByteArray("speech_rate=slow\r\n") << "" << slower << false
+                                       << QStringList{"speech_rate=slow"};
+        QTest::newRow("rate with a comma") << QByteArray("speech_rate=-0,5\r\n") << "" << slower << false
+                                           << QStringList{"speech_rate=-0,5"};
+        QTest::newRow("rate not a number") << QByteArray("speech_rate=nan\r\n") << "" << slower << false
+                                           << QStringList{"speech_rate=nan"};
+        QTest::newRow("prefer_voice in capitals") << QByteArray("prefer_voice=True\r\n") << "" << slower << false
+                                                  << QStringList{"prefer_voice=True"};
+        QTest::newRow("both not understood") << QByteArray("speech_rate=2\r\nprefer_voice=yes\r\nvoice=kal16\r\n")
+                                             << "kal16" << slower << false
+                                             << QStringList{"speech_rate=2", "prefer_voice=yes"};
+    }
+
+    void settingsLoaderChecksTheReadingAloudValues()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, voice);
+        QFETCH(double, rate);
+        QFETCH(bool, preferVoice);
+        QFETCH(QStringList, named);
+
+        TempHome settingsFolder;
+        settingsFolder.write(QStringLiteral("ctinit.ini"), "[CTINIT]\r\nhome_path=/srv/home\r\n" + lines);
+        ScopedEnv system("TARVELO_SYSTEM_DIR", settingsFolder.path().toUtf8());
+        FakeServices fakes;
+        if (!named.isEmpty())
+            fakes.messageBoxes->expect(QStringLiteral("Information - Setting not understood"), MsgAnswer::Ok);
+        Settings settings;
+        QVERIFY(INIinit(settings, fakes.services()));
+        QCOMPARE(settings.voice, voice);
+        QCOMPARE(settings.speech_rate, rate);
+        QCOMPARE(settings.prefer_voice, preferVoice);
+        QCOMPARE(fakes.messageBoxes->answered().size(), named.isEmpty() ? 0 : 1);
+        if (!named.isEmpty()) {
+            const QString text = fakes.messageBoxes->answered().first().request.text;
+            for (const QString& value : named)
+                QVERIFY2(text.contains(value), qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("speech_rate=")), named.join(u' ').contains(QStringLiteral("speech_rate=")));
+        }
+        QCOMPARE(settings.home_path, QStringLiteral("/srv/home"));
+    }
+
     void settingsLoaderReportsAMissingFile()
     {
         TempHome settingsFolder;

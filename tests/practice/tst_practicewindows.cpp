@@ -847,18 +847,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("audio");
         QTest::addColumn<bool>("visible");
-        QTest::addColumn<QString>("boxTitle"); // empty: plays
+        QTest::addColumn<QString>("spoken"); // empty: the wave plays
         QTest::newRow("true plays") << "true" << true << "";
         QTest::newRow("false hides the buttons") << "false" << false << "";
-        QTest::newRow("True: shown, but no sound list was loaded")
-            << "True" << true << "Information - Read-aloud not available";
+        QTest::newRow("True: no sound list was loaded, the voice reads") << "True" << true << "First 2";
     }
 
     void readAloudFollowsTheAudioSetting()
     {
         QFETCH(QString, audio);
         QFETCH(bool, visible);
-        QFETCH(QString, boxTitle);
+        QFETCH(QString, spoken);
         Practice practice(3, audio);
         FrmPracQuest* window = practice.open(0, 2);
         for (int i = 1; i <= 3; ++i) // question 2 has two options: no third read-aloud button
@@ -871,14 +870,106 @@ private Q_SLOTS:
             return;
         }
         userClick(window, QStringLiteral("CmdPrev"));
-        if (!boxTitle.isEmpty())
-            practice.fakes.messageBoxes->expect(boxTitle, MsgAnswer::Ok);
         userClick(window, QStringLiteral("CmdSnd2"));
-        if (boxTitle.isEmpty())
+        QVERIFY(practice.fakes.messageBoxes->answered().isEmpty());
+        if (spoken.isEmpty()) {
             QCOMPARE(practice.fakes.sound->played,
                      QStringList{practice.home.filePath(QStringLiteral("Audio/q2a1.wav"))});
-        else
+            QVERIFY(practice.fakes.speech->said.isEmpty());
+        } else {
             QVERIFY(practice.fakes.sound->played.isEmpty());
+            QCOMPARE(practice.fakes.speech->said, QStringList{spoken});
+        }
+        window->hide();
+    }
+
+    // The feedback and the explanation have no recorded waves: their speaker buttons have
+    // the voice read "Correct" or "Incorrect" with the right answer, and the explanation.
+    // Mouse, access key and a screen reader's press all read.
+    void feedbackAndExplanationAreReadAloud()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 1); // question 1: the third option is right
+        const QString wrongAnswer = QStringLiteral("Incorrect. The right answer is: Third 1");
+        const QString explanation = QStringLiteral("Your answer was INCORRECT! Because of 1. Further information and "
+                                                   "explanation can be found in page 11 of the official booklet.");
+        QStringList saidInFeedback, saidInExplanation;
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            QTRY_COMPARE(practice.fakes.sound->played.size(), 1); // the chime, on showing
+            auto* speaker = child<QToolButton>(feedback, QStringLiteral("CmdSnd"));
+            QCOMPARE(speaker->accessibleName(), QStringLiteral("Read the answer aloud"));
+            QCOMPARE(speaker->toolTip(), QStringLiteral("Play Audio Answer"));
+            userClick(speaker);
+            userAccessKey(feedback, Qt::Key_A);
+            QTRY_COMPARE(practice.fakes.speech->said.size(), 2);
+            doAccessibleAction(speaker, QAccessibleActionInterface::pressAction());
+            saidInFeedback = practice.fakes.speech->said;
+            practice.fakes.speech->said.clear();
+            whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
+                auto* explainSpeaker = child<QToolButton>(explain, QStringLiteral("CmdSnd"));
+                userClick(explainSpeaker);
+                userAccessKey(explain, Qt::Key_A);
+                QTRY_COMPARE(practice.fakes.speech->said.size(), 2);
+                doAccessibleAction(explainSpeaker, QAccessibleActionInterface::pressAction());
+                saidInExplanation = practice.fakes.speech->said;
+                userClick(explain, QStringLiteral("CmdExit"));
+            });
+            userClick(feedback, QStringLiteral("Command1"));
+        });
+        userClick(window, QStringLiteral("CmdCheckAns"));
+        QCOMPARE(saidInFeedback, (QStringList{wrongAnswer, wrongAnswer, wrongAnswer}));
+        QCOMPARE(saidInExplanation, (QStringList{explanation, explanation, explanation}));
+        QVERIFY(practice.fakes.messageBoxes->answered().isEmpty());
+
+        // A right answer says so.
+        practice.pick(2);
+        QString spokenRight;
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            userClick(feedback, QStringLiteral("CmdSnd"));
+            spokenRight = practice.fakes.speech->speaking;
+            userClick(feedback, QStringLiteral("cmdBack"));
+        });
+        userClick(window, QStringLiteral("CmdCheckAns"));
+        QCOMPARE(spokenRight, QStringLiteral("Correct. The right answer is: Third 1"));
+        window->hide();
+    }
+
+    // audio=false hides the new speaker buttons as it hides the old ones.
+    void audioFalseHidesTheFeedbackSpeakers()
+    {
+        Practice practice(3, QStringLiteral("false"));
+        FrmPracQuest* window = practice.open(0, 1);
+        bool feedbackSpeaker = true, explainSpeaker = true;
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            feedbackSpeaker = child<QWidget>(feedback, QStringLiteral("CmdSnd"))->isVisible();
+            whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
+                explainSpeaker = child<QWidget>(explain, QStringLiteral("CmdSnd"))->isVisible();
+                userClick(explain, QStringLiteral("CmdExit"));
+            });
+            userClick(feedback, QStringLiteral("Command1"));
+        });
+        userClick(window, QStringLiteral("CmdCheckAns"));
+        QVERIFY(!feedbackSpeaker);
+        QVERIFY(!explainSpeaker);
+        window->hide();
+    }
+
+    // Reading a text with the voice, then a wave, then the voice again: each new sound
+    // cuts off the one before.
+    void aNewSoundStopsTheOnePlaying()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 2); // q2a1.wav is there, q2.wav is not
+        QToolButton* question = child<QToolButton>(window, QStringLiteral("CmdSnd1"));
+        QToolButton* first = child<QToolButton>(window, QStringLiteral("CmdSnd2"));
+        userClick(question);
+        QCOMPARE(practice.fakes.speech->speaking, QStringLiteral("Question text 2?"));
+        userClick(first);
+        QCOMPARE(practice.fakes.speech->speaking, QString());
+        QCOMPARE(practice.fakes.sound->playing, practice.home.filePath(QStringLiteral("Audio/q2a1.wav")));
+        doAccessibleAction(question, QAccessibleActionInterface::pressAction());
+        QCOMPARE(practice.fakes.sound->playing, QString());
+        QCOMPARE(practice.fakes.speech->speaking, QStringLiteral("Question text 2?"));
         window->hide();
     }
 
@@ -903,11 +994,10 @@ private Q_SLOTS:
         QVERIFY(practice.fakes.messageBoxes->answered().at(1).request.text.contains(
             practice.home.filePath(QStringLiteral("Audio/chord.wav"))));
 
-        // A read-aloud file that is not there is named too.
-        practice.fakes.messageBoxes->expect(QStringLiteral("Warning - Sound file not found"), MsgAnswer::Ok);
+        // A read-aloud file that is not there is no warning: the voice reads the text instead.
         userClick(window, QStringLiteral("CmdSnd1"));
-        QVERIFY(practice.fakes.messageBoxes->answered().at(2).request.text.contains(
-            practice.home.filePath(QStringLiteral("Audio/q1.wav"))));
+        QCOMPARE(practice.fakes.messageBoxes->answered().size(), 2);
+        QCOMPARE(practice.fakes.speech->said, QStringList{QStringLiteral("Question text 1?")});
         QVERIFY(practice.fakes.sound->played.isEmpty());
         QVERIFY(window->isVisible());
         window->hide();

@@ -3,6 +3,7 @@
 
 #include "sampletest/frmPrintResult.h"
 #include "support/FakeServices.h"
+#include "support/TempHome.h"
 #include "support/WindowFixture.h"
 #include "support/QuestionBank.h"
 #include "support/TestMain.h"
@@ -10,7 +11,11 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace testsupport;
 
@@ -64,9 +69,127 @@ private Q_SLOTS:
         m_fx.state.TestAnswers[2] = {1, 1};                      // right
         m_fx.state.TestAnswers[0] = {std::int16_t((m_fx.state.TestQuestions[0].CorrectAnswer + 1) % 3), 0}; // wrong
         m_fx.windows.calls.clear();
+        m_fx.settings = Settings{};
+        m_fx.fakes.sound->played.clear();
+        m_fx.fakes.speech->said.clear();
     }
 
     void cleanup() { verifyNoWindowsLeft(); }
+
+    // The three speaker buttons read the question, the right answer and the learner's
+    // answer: the wave where the audio index names one that is there and the voice is not
+    // preferred, otherwise the voice reads the text. Pressed with the mouse, the access
+    // key and a screen reader's press action.
+    void speakerButtonsReadWithTheWaveOrTheVoice_data()
+    {
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<bool>("wavesThere");
+        QTest::addColumn<bool>("preferVoice");
+        QTest::addColumn<bool>("expectWaves");
+        QTest::newRow("waves there") << "true" << true << true << false << true;
+        QTest::newRow("waves named but missing") << "true" << true << false << false << false;
+        QTest::newRow("audio index not loaded") << "true" << false << true << false << false;
+        QTest::newRow("audio setting not understood") << "yes" << true << true << false << false;
+        QTest::newRow("prefer_voice") << "true" << true << true << true << false;
+    }
+
+    void speakerButtonsReadWithTheWaveOrTheVoice()
+    {
+        QFETCH(QString, audio);
+        QFETCH(bool, indexed);
+        QFETCH(bool, wavesThere);
+        QFETCH(bool, preferVoice);
+        QFETCH(bool, expectWaves);
+        TempHome home;
+        m_fx.settings.home_path = home.path();
+        m_fx.settings.audio = audio;
+        m_fx.settings.prefer_voice = preferVoice;
+        if (indexed) {
+            m_fx.tables.AudioIndex.clear();
+            for (int k = 0; k < 60; ++k)
+                m_fx.tables.AudioIndex.append(AudioIndexRecord{std::int16_t(k + 1), QStringLiteral("q%1.wav").arg(k + 1),
+                                                               QStringLiteral("q%1a1.wav").arg(k + 1),
+                                                               QStringLiteral("q%1a2.wav").arg(k + 1),
+                                                               QStringLiteral("q%1a3.wav").arg(k + 1)});
+            m_fx.tables.AudioIndex.append(AudioIndexRecord{});
+        }
+        if (wavesThere) {
+            for (const char* name : {"q3.wav", "q3a1.wav", "q3a3.wav"})
+                home.write(QStringLiteral("Audio/") + QLatin1String(name), "RIFF");
+        }
+        frmPrintResult window(context());
+        window.SetDisplay(2, 0, 0); // test question 1 is question 3: the right answer is C3, the learner chose A3
+        window.load();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        auto* question = window.findChild<QToolButton*>(QStringLiteral("CmdSndQuestion"));
+        auto* right = window.findChild<QToolButton*>(QStringLiteral("CmdSndRight"));
+        auto* user = window.findChild<QToolButton*>(QStringLiteral("CmdSndUser"));
+        QVERIFY(question && right && user);
+        for (QToolButton* button : {question, right, user})
+            QVERIFY(button->isVisible() && !button->toolTip().isEmpty() && !button->accessibleName().isEmpty());
+        FakeServices& fakes = m_fx.fakes;
+        const auto pressed = [&] { return fakes.sound->played.size() + fakes.speech->said.size(); };
+        userClick(question);
+        QCOMPARE(pressed(), 1);
+        // An access key presses its button after a short flash.
+        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(pressed(), 2);
+        QAccessible::queryAccessibleInterface(user)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        QCOMPARE(pressed(), 3);
+        QVERIFY(fakes.messageBoxes->answered().isEmpty());
+        if (expectWaves) {
+            QCOMPARE(fakes.sound->played, (QStringList{home.filePath(QStringLiteral("Audio/q3.wav")),
+                                                       home.filePath(QStringLiteral("Audio/q3a3.wav")),
+                                                       home.filePath(QStringLiteral("Audio/q3a1.wav"))}));
+            QVERIFY(fakes.speech->said.isEmpty());
+        } else {
+            QVERIFY(fakes.sound->played.isEmpty());
+            QCOMPARE(fakes.speech->said, (QStringList{QStringLiteral("Question text 3"), QStringLiteral("C3"),
+                                                      QStringLiteral("A3")}));
+        }
+    }
+
+    // A question left unanswered: "your answer" reads the window's sentence saying so.
+    // The new buttons' access keys clash with no other control of the window.
+    void anUnansweredQuestionIsReadAsSuch()
+    {
+        m_fx.settings.audio = QStringLiteral("true");
+        m_fx.state.TestAnswers[1] = TestAnswer{};
+        frmPrintResult window(context());
+        window.SetDisplay(5, 1, 0);
+        window.load();
+        window.show(); // a user clicks only what is on screen
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        userClick(window.findChild<QToolButton*>(QStringLiteral("CmdSndUser")));
+        QCOMPARE(m_fx.fakes.speech->said, QStringList{window.LblNoAnswer()->text()});
+
+        QHash<int, QString> keys;
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            if (key.isEmpty())
+                continue;
+            QVERIFY2(!keys.contains(key[0].toCombined()),
+                     qPrintable(keys.value(key[0].toCombined()) + QStringLiteral(" and ") + button->objectName()));
+            keys.insert(key[0].toCombined(), button->objectName());
+        }
+        QVERIFY(keys.size() >= 7);
+    }
+
+    void audioFalseHidesTheSpeakerButtons()
+    {
+        m_fx.settings.audio = QStringLiteral("false");
+        frmPrintResult window(context());
+        window.SetDisplay(2, 0, 0);
+        window.load();
+        window.show();
+        for (const char* name : {"CmdSndQuestion", "CmdSndRight", "CmdSndUser"})
+            QVERIFY(!window.findChild<QToolButton*>(QLatin1String(name))->isVisible());
+    }
 
     void showsTheMarkers_data()
     {

@@ -710,6 +710,8 @@ private Q_SLOTS:
         QCOMPARE(m_fakes->programEnd->exitCode, std::optional<int>(0));
     }
 
+    // Every text can be read: with its wave where the audio index names one that is
+    // there, otherwise by the voice. Only audio=false hides the buttons.
     void readAloudButtons_data()
     {
         QTest::addColumn<QString>("audio");
@@ -717,7 +719,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("visible");
         QTest::newRow("true") << "true" << true << true;
         QTest::newRow("false") << "false" << true << false;
-        QTest::newRow("other value, no audio index") << "yes" << false << false;
+        QTest::newRow("other value, no audio index: the voice reads") << "yes" << false << true;
     }
 
     void readAloudButtons()
@@ -744,16 +746,22 @@ private Q_SLOTS:
             if (visible) {
                 userClick(test()->Command4());
                 userClick(test()->Command2());
-                QCOMPARE(m_fakes->sound->played.mid(m_fakes->sound->played.size() - 2),
-                         (QStringList{QDir(m_home->path()).filePath(QStringLiteral("Audio/q%1.wav").arg(question.QuestNo)),
-                                      QDir(m_home->path()).filePath(QStringLiteral("Audio/q%1a2.wav").arg(question.QuestNo))}));
+                if (loaded)
+                    QCOMPARE(m_fakes->sound->played.mid(m_fakes->sound->played.size() - 2),
+                             (QStringList{QDir(m_home->path()).filePath(QStringLiteral("Audio/q%1.wav").arg(question.QuestNo)),
+                                          QDir(m_home->path()).filePath(QStringLiteral("Audio/q%1a2.wav").arg(question.QuestNo))}));
+                else
+                    QCOMPARE(m_fakes->speech->said.mid(m_fakes->speech->said.size() - 2),
+                             (QStringList{question.Question, question.Answer2}));
             }
             answer(true);
             if (i < 19)
                 next();
         }
-        if (!visible)
+        if (!loaded || !visible)
             QVERIFY(m_fakes->sound->played.isEmpty());
+        if (loaded)
+            QVERIFY(m_fakes->speech->said.isEmpty());
         m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Ok);
         next();
     }

@@ -149,14 +149,15 @@ FakeServices::FakeServices()
       desktop(std::make_shared<FakeDesktop>()),
       network(std::make_shared<FakeNetwork>()),
       events(std::make_shared<FakeEventPump>()),
-      fileDialogs(std::make_shared<FakeFileDialogs>())
+      fileDialogs(std::make_shared<FakeFileDialogs>()),
+      speech(std::make_shared<FakeSpeech>())
 {
 }
 
 Services FakeServices::services() const
 {
     return Services{messageBoxes, programEnd, clock, timers, random, screen, sound, reader, desktop, network, events,
-                    files, fileDialogs};
+                    files, fileDialogs, speech};
 }
 
 } // namespace testsupport

@@ -102,9 +102,51 @@ public:
 class FakeSound : public SoundOutput {
 public:
     bool hasOutputDevice() const override { return hasDevice; }
-    void play(const QString& path) override { played.append(path); }
+    void play(const QString& path) override
+    {
+        played.append(path);
+        playing = path;
+    }
+    void stop() override
+    {
+        ++stops;
+        playing.clear();
+    }
     bool hasDevice = true;
     QStringList played;
+    QString playing; ///< the file heard now: empty after stop()
+    int stops = 0;
+};
+
+/// A speech engine that records what it was asked to say. Nothing is ever "finished"
+/// by itself: a text stays the one being spoken until stop() or the next say().
+class FakeSpeech : public SpeechOutput {
+public:
+    bool available() override { return hasEngine; }
+    void say(const QString& text) override
+    {
+        said.append(text);
+        speaking = text;
+    }
+    void stop() override
+    {
+        ++stops;
+        speaking.clear();
+    }
+    SpeechState state() const override { return speaking.isEmpty() ? SpeechState::Ready : SpeechState::Speaking; }
+    QStringList voiceNames() override { return hasEngine ? voices : QStringList(); }
+    void configure(const QString& voiceName, double rate) override
+    {
+        voice = voiceName;
+        speechRate = rate;
+    }
+    bool hasEngine = true;
+    QStringList voices{QStringLiteral("kal16"), QStringLiteral("slt")};
+    QStringList said;
+    QString speaking; ///< the text heard now: empty after stop()
+    int stops = 0;
+    QString voice;
+    double speechRate = 0.0;
 };
 
 class FakeReaderProbe : public ReaderProbe {
@@ -175,6 +217,7 @@ struct FakeServices {
     /// The real file system unless a test puts in a disk of its own.
     std::shared_ptr<FileSaver> files = realFileSaver();
     std::shared_ptr<FakeFileDialogs> fileDialogs;
+    std::shared_ptr<FakeSpeech> speech;
 };
 
 } // namespace testsupport

@@ -1,4 +1,4 @@
-#include "practice/SpeakerIcon.h"
+#include "widgets/SpeakerIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
