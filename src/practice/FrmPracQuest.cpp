@@ -148,7 +148,7 @@ void FrmPracQuest::buildControls()
     m_lblStudyNote->setTextFormat(Qt::PlainText);
     m_lblStudyNote->setWordWrap(true);
     m_lblStudyNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lblStudyNote->setGeometry(14, 98, 258, 150);
+    m_lblStudyNote->setGeometry(14, 98, 258, 104);
     m_lblStudyNote->hide();
 
     // A question longer than its box scrolls instead of being cut off.

@@ -227,6 +227,9 @@ void frmMain::load()
 {
     runTrapped(m_context.services, QStringLiteral("Main_load"), [this] {
         addRulesTestButtons();
+        // The home's rule sets and the study modes may need more room than the menu was made with.
+        if (const int wanted = sizeHint().height(); height() < wanted)
+            resize(width(), wanted);
         widgets::centreOnScreen(*this, m_context.services.screen.get());
         show();
         raise();
