@@ -121,9 +121,9 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     m_cmdMistakes = widgets::makeButton(this, QStringLiteral("CmdMistakes"), QStringLiteral("&My Mistakes"),
                                         QStringLiteral("Practise the questions you last answered wrongly - ALT+M"),
                                         widgets::AutoDefault::On);
-    m_cmdReview = widgets::makeButton(this, QStringLiteral("CmdReview"), QStringLiteral("&Today's Review"),
+    m_cmdReview = widgets::makeButton(this, QStringLiteral("CmdReview"), QStringLiteral("Today's &Review"),
                                       QStringLiteral("Practise the questions due for review today, with a few new "
-                                                     "ones - ALT+T"),
+                                                     "ones - ALT+R"),
                                       widgets::AutoDefault::On);
     m_cmdHelp = widgets::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"),
                                     QStringLiteral("Help Display (ALT+H)"), widgets::AutoDefault::On);

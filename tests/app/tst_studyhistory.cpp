@@ -596,7 +596,7 @@ private Q_SLOTS:
         StudyProgram program(4); // sixteen questions
         QVERIFY(program.start());
         // A new learner: the first ten questions, as new ones.
-        pressAccessKey(program.menu(), Qt::Key_T);
+        pressAccessKey(program.menu(), Qt::Key_R);
         QTRY_VERIFY(program.practice());
         FrmPracQuest* window = program.practice();
         QVERIFY(window);
@@ -724,19 +724,20 @@ private Q_SLOTS:
     void theMenuButtonsHaveFreeKeysNamesAndTips()
     {
         StudyProgram program;
-        // A rule set whose name would take the T of "Today's Review".
+        // A rule set whose name would take the M of "My Mistakes".
         program.home.write(QStringLiteral("testrules.ini"),
-                           "[current]\r\nname = Test Under Current Rules\r\npart1 = 1\r\npart2 = 1\r\npart3 = 1\r\n"
+                           "[current]\r\nname = My Rules Test\r\npart1 = 1\r\npart2 = 1\r\npart3 = 1\r\n"
                            "minutes = 10\r\nwarning_minutes_left = 0\r\npass_mark = 2\r\n");
         QVERIFY(program.start());
         frmMain* menu = program.menu();
         QCOMPARE(menu->CmdMistakes()->text(), QStringLiteral("&My Mistakes"));
-        QCOMPARE(menu->CmdReview()->text(), QStringLiteral("&Today's Review"));
+        QCOMPARE(menu->CmdReview()->text(), QStringLiteral("Today's &Review"));
         QCOMPARE(menu->CmdMistakes()->accessibleName(), QStringLiteral("My Mistakes"));
         QCOMPARE(menu->CmdReview()->accessibleName(), QStringLiteral("Today's Review"));
         QVERIFY(menu->CmdMistakes()->toolTip().endsWith(QStringLiteral("ALT+M")));
-        QVERIFY(menu->CmdReview()->toolTip().endsWith(QStringLiteral("ALT+T")));
+        QVERIFY(menu->CmdReview()->toolTip().endsWith(QStringLiteral("ALT+R")));
         QCOMPARE(menu->rulesTestButtons().size(), 1);
+        QCOMPARE(menu->rulesTestButtons().first()->text(), QStringLiteral("My Rules &Test"));
         QStringList keys;
         for (QPushButton* button : menu->findChildren<QPushButton*>()) {
             const QKeySequence key = QKeySequence::mnemonic(button->text());
