@@ -356,7 +356,8 @@ QList<int> frmMain::studyList(StudyMode mode)
     store.open(recorder->path(), HistoryStore::Access::ReadOnly); // no history yet reads as an empty one
     if (m_questionKeys.isEmpty())
         m_questionKeys = QuestionKey::allOf(m_context.tables);
-    const HistorySnapshot history = store.snapshot(HistoryStore::Content::CardsOnly);
+    const HistorySnapshot history = store.snapshot(mode == StudyMode::Mistakes ? HistoryStore::Content::CardsOnly
+                                                                               : HistoryStore::Content::ReviewOnly);
     return mode == StudyMode::Mistakes ? StudyLists::mistakes(history, m_questionKeys)
                                        : StudyLists::todaysReview(history, m_questionKeys, m_context.services.clock->now());
 }

@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
+#include "history/StudyLists.h"
 #include "practice/FrmExplain.h"
 #include "practice/FrmPracQuest.h"
 #include "practice/frmAns.h"
@@ -630,6 +631,14 @@ private Q_SLOTS:
         mouseClick(program.menu(), QStringLiteral("CmdReview"));
         QCOMPARE(labelText(program.practice(), QStringLiteral("LblListPlace")), QStringLiteral("Question 1 of 13"));
         program.returnToMenu();
+        // The menu reads only what this list needs; the whole cards give the same list.
+        HistoryStore store;
+        store.open(program.historyPath, HistoryStore::Access::ReadOnly);
+        const QList<QuestionKey> bank = QuestionKey::allOf(program.tables);
+        const QDateTime now = program.fakes.clock->current;
+        QCOMPARE(StudyLists::todaysReview(store.snapshot(HistoryStore::Content::ReviewOnly), bank, now),
+                 StudyLists::todaysReview(store.snapshot(HistoryStore::Content::CardsOnly), bank, now));
+        QCOMPARE(StudyLists::todaysReview(store.snapshot(HistoryStore::Content::ReviewOnly), bank, now).size(), 13);
         program.menu()->hide();
     }
 
