@@ -165,7 +165,7 @@ void benchLists(const QString& path, const QList<QuestionKey>& bank)
 
         timer.restart();
         cpu = threadCpuMs();
-        const HistorySnapshot again = store.snapshot(HistoryStore::Content::CardsOnly);
+        const HistorySnapshot again = store.snapshot(HistoryStore::Content::ReviewOnly);
         listsReadCpu.push_back(threadCpuMs() - cpu);
         dueCount = int(StudyLists::todaysReview(again, bank, now).size());
         review.push_back(timer.nsecsElapsed() / 1e6);

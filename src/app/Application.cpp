@@ -1,8 +1,11 @@
 #include "app/Application.h"
 
+#include "app/HistoryKeepingProgramEnd.h"
 #include "booklet/BookletViewers.h"
 #include "content/HomeFolder.h"
 #include "help/frmHelp.h"
+#include "history/HistoryPath.h"
+#include "history/HistoryRecorder.h"
 #include "practice/FrmExplain.h"
 #include "practice/FrmPracQuest.h"
 #include "progress/FrmProgress.h"
@@ -17,8 +20,12 @@
 
 Application::Application(Services services, const ContentTables& tables, const Settings& settings,
                          SessionState& state)
-    : m_context{std::move(services), tables, settings, state, *this}
+    : m_context{std::move(services), tables, settings, state, *this, this}
 {
+    m_context.services.programEnd = std::make_shared<HistoryKeepingProgramEnd>(m_context.services.programEnd, [this] {
+        if (m_recorder)
+            m_recorder->waitUntilWritten();
+    });
     // Remember the window the user worked in last, so a second start can bring exactly
     // that one forward even while the program is in the background.
     m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
@@ -31,6 +38,22 @@ Application::~Application()
 {
     QObject::disconnect(m_focusWatch);
     delete m_practice.data();
+}
+
+void Application::startHistory()
+{
+    if (m_recorder)
+        return;
+    m_recorder = std::make_unique<HistoryRecorder>(HistoryPath::resolve(m_context.settings));
+    QObject::connect(m_recorder.get(), &HistoryRecorder::problemArose, m_recorder.get(), [this](const QString& message) {
+        m_context.services.messageBoxes->tell(message, QStringLiteral("Information - Study History"),
+                                              MsgIcon::Information);
+    });
+}
+
+HistoryRecorder* Application::recorder()
+{
+    return m_recorder.get();
 }
 
 QWidget* Application::mainMenu()
@@ -56,8 +79,24 @@ void Application::openPractice(int flag, int firstNumber)
 {
     if (!m_practice)
         m_practice = new FrmPracQuest(m_context);
+    m_practice->clearStudyList();
     m_practice->set_flag(std::int16_t(flag));
     m_practice->set_index(std::int16_t(firstNumber));
+    showPractice();
+}
+
+void Application::openStudyList(StudyMode mode, const QList<int>& questionIndexes)
+{
+    if (questionIndexes.isEmpty())
+        return;
+    if (!m_practice)
+        m_practice = new FrmPracQuest(m_context);
+    m_practice->setStudyList(mode, questionIndexes);
+    showPractice();
+}
+
+void Application::showPractice()
+{
     m_practice->load();
     m_practice->applySizeRule();
     m_practice->show();

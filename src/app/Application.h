@@ -9,6 +9,7 @@
 #include <memory>
 
 class frmMain;
+class HistoryRecorder;
 class FrmPracQuest;
 class FrmExplain;
 class SampleTestFlow;
@@ -18,8 +19,8 @@ class FrmProgress;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
-/// no subsystem includes another's windows.
-class Application : public AppWindows {
+/// no subsystem includes another's windows. It also keeps the program's one study history.
+class Application : public AppWindows, public StudyHistory {
 public:
     Application(Services services, const ContentTables& tables, const Settings& settings, SessionState& state);
     ~Application() override;
@@ -27,10 +28,16 @@ public:
     /// The context every window of the program is given.
     const AppContext& context() const { return m_context; }
 
+    /// Starts the study history where the settings say, once they are read. A file that
+    /// cannot be used is told once, and the program goes on without the history.
+    void startHistory();
+    HistoryRecorder* recorder() override;
+
     QWidget* mainMenu() override;
     void showMainMenu() override;
     void hideMainMenu() override;
     void openPractice(int flag, int firstNumber) override;
+    void openStudyList(StudyMode mode, const QList<int>& questionIndexes) override;
     void showExplanation(QWidget* parent, int questionIndex, const QString& explanation, int rightFlag,
                          int page) override;
     void openSampleTest() override;
@@ -47,7 +54,11 @@ public:
     SampleTestFlow* sampleTestFlow() const { return m_sampleTest.get(); }
 
 private:
+    void showPractice();
+
     AppContext m_context;
+    // Made before the windows and gone after them, so no window outlives it.
+    std::unique_ptr<HistoryRecorder> m_recorder;
     std::unique_ptr<frmMain> m_mainMenu;
     // The practice window unloads itself at its close box; the next opening makes a new one.
     QPointer<FrmPracQuest> m_practice;

@@ -71,5 +71,6 @@ int main(int argc, char** argv)
         QDir::cleanPath(QApplication::applicationDirPath() + QStringLiteral("/" TARVELO_SAMPLE_HOME_FROM_PROGRAM)));
     if (!startUp.Main())
         return 1;
+    windows.startHistory();
     return QApplication::exec();
 }

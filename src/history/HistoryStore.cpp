@@ -482,8 +482,10 @@ HistorySnapshot HistoryStore::snapshot(Content content)
         snapshot.cards.reserve(query.value(0).toInt());
     // The lists need only when each question is due and how its mistakes stand; reading
     // fewer columns is most of their cost.
-    const bool listsOnly = content == Content::CardsOnly;
-    const QString columns = listsOnly
+    const bool reviewOnly = content == Content::ReviewOnly;
+    const bool listsOnly = content == Content::CardsOnly || reviewOnly;
+    const QString columns = reviewOnly ? QStringLiteral("question, due, first_day")
+        : listsOnly
         ? QStringLiteral("question, due, first_day, wrong_at, right_days")
         : QStringLiteral("question, due, first_day, wrong_at, right_days, part, last_review, bank, quest_no, stability,"
                          " difficulty, reps, lapses, last_right_day, answers, right_answers");
@@ -494,8 +496,10 @@ HistorySnapshot HistoryStore::snapshot(Content content)
             row.card.state = FsrsCard::State::Review;
             row.card.due = timeFromStored(query.value(1).toString());
             row.firstDay = dayFromText(query.value(2));
-            row.wrongAt = query.value(3).isNull() ? QDateTime() : timeFromStored(query.value(3).toString());
-            row.rightDays = query.value(4).toInt();
+            if (!reviewOnly) {
+                row.wrongAt = query.value(3).isNull() ? QDateTime() : timeFromStored(query.value(3).toString());
+                row.rightDays = query.value(4).toInt();
+            }
             if (!listsOnly) {
                 row.question.part = query.value(5).toInt();
                 row.card.lastReview = timeFromStored(query.value(6).toString());
@@ -513,7 +517,7 @@ HistorySnapshot HistoryStore::snapshot(Content content)
             snapshot.cards.emplace(std::move(key), std::move(row));
         }
     }
-    if (content == Content::CardsOnly)
+    if (listsOnly)
         return snapshot;
     if (prepare(query, QStringLiteral("SELECT day, COUNT(*), SUM(right) FROM answers GROUP BY day ORDER BY day"))
         && exec(query, QStringLiteral("read days"))) {

@@ -55,7 +55,8 @@ public:
 
     /// The study lists need only part of each card (its key, due date, first day and
     /// mistake fields); the progress numbers need the whole cards, the days and the tests.
-    enum class Content { Everything, CardsOnly };
+    /// "Today's Review" alone needs no mistake fields (ReviewOnly leaves them empty).
+    enum class Content { Everything, CardsOnly, ReviewOnly };
     HistorySnapshot snapshot(Content content = Content::Everything);
     QList<StoredAnswer> answers();
 

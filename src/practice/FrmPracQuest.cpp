@@ -4,11 +4,13 @@
 #include "core/ErrorTrap.h"
 #include "core/PlayWave.h"
 #include "core/ReadAloud.h"
+#include "history/HistoryRecorder.h"
 #include "layout/Form_ControlPos.h"
 #include "practice/AnswerOption.h"
 #include "practice/ClickableLabel.h"
 #include "practice/FrmPracResult.h"
 #include "practice/PracticeAnswers.h"
+#include "practice/PracticeHistory.h"
 #include "practice/PracticeWindowSize.h"
 #include "practice/ScrollingText.h"
 #include "practice/frmAns.h"
@@ -63,6 +65,17 @@ bool isArrowKey(int key)
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 
+const QString PracticeTitle = QStringLiteral("Practice Question");
+
+QString studyNote(StudyMode mode)
+{
+    return mode == StudyMode::Mistakes
+               ? QStringLiteral("The questions you last answered wrongly. A question leaves this list once you have "
+                                "answered it right on two different days.")
+               : QStringLiteral("The questions due for review today, and up to 10 new ones a day. Each answer decides "
+                                "when the question comes back.");
+}
+
 } // namespace
 
 FrmPracQuest::FrmPracQuest(const AppContext& context, QWidget* parent)
@@ -92,7 +105,7 @@ void FrmPracQuest::buildControls()
     m_shape2 = band(QStringLiteral("Shape2"), {0, 12, BaseWidth, 4});
     m_shape3 = band(QStringLiteral("Shape3"), {0, 462, BaseWidth, 78});
 
-    m_lblHeader = new QLabel(QStringLiteral("Practice Question"), this);
+    m_lblHeader = new QLabel(PracticeTitle, this);
     m_lblHeader->setTextFormat(Qt::PlainText);
     m_lblHeader->setObjectName(QStringLiteral("LblHeader"));
     m_lblHeader->setAlignment(Qt::AlignCenter);
@@ -129,6 +142,21 @@ void FrmPracQuest::buildControls()
     m_lblQuest->setToolTip(QStringLiteral("Click HERE to jump to other question!"));
     m_lblQuest->setAccessibleDescription(m_lblQuest->toolTip());
     m_lblQuest->setGeometry(324, 92, 300, 30);
+
+    // A study mode's place in its list, where the question number stands otherwise, and
+    // where the topic buttons stand, what the list is.
+    m_lblListPlace = new QLabel(this);
+    m_lblListPlace->setObjectName(QStringLiteral("LblListPlace"));
+    m_lblListPlace->setTextFormat(Qt::PlainText);
+    m_lblListPlace->setGeometry(324, 92, 300, 30);
+    m_lblListPlace->hide();
+    m_lblStudyNote = new QLabel(this);
+    m_lblStudyNote->setObjectName(QStringLiteral("LblStudyNote"));
+    m_lblStudyNote->setTextFormat(Qt::PlainText);
+    m_lblStudyNote->setWordWrap(true);
+    m_lblStudyNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblStudyNote->setGeometry(14, 98, 258, 104);
+    m_lblStudyNote->hide();
 
     // A question longer than its box scrolls instead of being cut off.
     m_questionArea = new ScrollingText(QStringLiteral("QuestionArea"), QStringLiteral("Label4"),
@@ -220,6 +248,7 @@ void FrmPracQuest::registerLayout()
     layout.Add(m_lblHeader, 3, 0, 0, 0, false);
     layout.Add(m_lblSubHeader, 3, 0, 0, 0, false);
     layout.Add(m_lblQuest, 2, 2, 2, 2, false);
+    layout.Add(m_lblListPlace, 2, 2, 2, 2, false);
     layout.Add(m_questionArea, 2, 2, 2, 2, false);
     for (AnswerOption* option : m_option1)
         layout.Add(option, 2, 2, 2, 2, false);
@@ -238,6 +267,48 @@ void FrmPracQuest::registerLayout()
 void FrmPracQuest::set_index(std::int16_t number)
 {
     m_curIndex = number - 1;
+    m_shownIndex = -1;
+}
+
+void FrmPracQuest::setStudyList(StudyMode mode, const QList<int>& questionIndexes)
+{
+    m_studyMode = mode;
+    m_studyList = questionIndexes;
+    m_studyPos = 0;
+    m_curIndex = m_studyList.isEmpty() ? 0 : m_studyList.first();
+    m_shownIndex = -1;
+    // Each opening of a mode starts afresh, as a first showing of the practice does.
+    clearPracticeAnswers(m_studyAnswers, m_context.tables);
+    showStudyMode();
+}
+
+void FrmPracQuest::clearStudyList()
+{
+    m_studyMode.reset();
+    m_studyList.clear();
+    m_studyPos = 0;
+    showStudyMode();
+}
+
+void FrmPracQuest::showStudyMode()
+{
+    const bool inMode = m_studyMode.has_value();
+    const QString title = inMode ? studyModeTitle(*m_studyMode) : PracticeTitle;
+    setWindowTitle(QStringLiteral("TarVELO(TM) - ") + title);
+    m_lblHeader->setText(title);
+    // The topics, the jump and the result work on the ranges; a list has none of them.
+    for (QWidget* control : std::initializer_list<QWidget*>{m_cmdTopic1, m_cmdTopic2, m_cmdTopic3, m_cmdNonTest,
+                                                            m_cmdResult, m_lblQuest})
+        control->setVisible(!inMode);
+    m_lblListPlace->setVisible(inMode);
+    m_lblStudyNote->setVisible(inMode);
+    if (inMode)
+        m_lblStudyNote->setText(studyNote(*m_studyMode));
+}
+
+QVector<PracticeAnswer>& FrmPracQuest::answers()
+{
+    return m_studyMode ? m_studyAnswers : m_context.state.PracticeAnswers;
 }
 
 void FrmPracQuest::set_flag(std::int16_t flag)
@@ -276,7 +347,7 @@ void FrmPracQuest::load()
     }
     registerLayout();
     growPracticeAnswers(m_context.state.PracticeAnswers, m_context.tables);
-    if (m_curIndex >= 0 && m_curIndex < m_context.state.PracticeAnswers.size())
+    if (!m_studyMode && m_curIndex >= 0 && m_curIndex < m_context.state.PracticeAnswers.size())
         m_context.state.PracticeAnswers[m_curIndex].Part = GetPartNo(m_context.tables, m_curIndex);
 }
 
@@ -347,6 +418,10 @@ void FrmPracQuest::mouseMoveEvent(QMouseEvent* event)
 
 void FrmPracQuest::refresh()
 {
+    if (m_studyMode && !m_studyList.isEmpty()) {
+        m_studyPos = std::clamp(m_studyPos, 0, int(m_studyList.size()) - 1);
+        m_curIndex = m_studyList.at(m_studyPos);
+    }
     // The index only leaves the table through a caller's mistake; never read past it.
     const int last = std::max(0, m_context.tables.lastQuestionIndex());
     m_curIndex = std::clamp(m_curIndex, 0, last);
@@ -358,6 +433,17 @@ void FrmPracQuest::refresh()
 void FrmPracQuest::ShowQuestion()
 {
     const QuestionRecord& question = m_context.tables.Questions.at(m_curIndex);
+    // The time to answer runs from a question's showing; coming back to the window
+    // from another one is no new showing.
+    if (m_shownIndex != m_curIndex) {
+        m_shownIndex = m_curIndex;
+        m_shownAt = m_context.services.clock->now();
+    }
+    if (m_studyMode) {
+        const QString place = QStringLiteral("Question %1 of %2").arg(m_studyPos + 1).arg(m_studyList.size());
+        m_lblListPlace->setText(place);
+        m_lblListPlace->setAccessibleName(studyModeTitle(*m_studyMode) + QStringLiteral(": ") + place.toLower());
+    }
     const QString caption = QStringLiteral("Question ") + QString::number(m_curIndex + 1);
     m_lblQuest->setText(caption);
     m_lblQuest->setAccessibleName(caption + QStringLiteral(", jump to another question"));
@@ -381,7 +467,7 @@ void FrmPracQuest::ShowQuestion()
 
 void FrmPracQuest::RestoreAnswer()
 {
-    auto& answers = m_context.state.PracticeAnswers;
+    auto& answers = this->answers();
     if (m_curIndex >= answers.size())
         growPracticeAnswers(answers, m_context.tables);
     const int chosen = answers.at(m_curIndex).Chosen;
@@ -407,7 +493,7 @@ void FrmPracQuest::LoadHintPos()
 
 void FrmPracQuest::optionChosen(int option)
 {
-    recordPracticeChoice(m_context.state.PracticeAnswers, m_context.tables, m_curIndex, option);
+    recordPracticeChoice(answers(), m_context.tables, m_curIndex, option);
     // Arrow keys walk through the options; sending the focus on would stop the walk at
     // the second option.
     if (!m_steppingWithArrows)
@@ -437,6 +523,15 @@ void FrmPracQuest::ClickCmdNext()
 
 void FrmPracQuest::nextHandling()
 {
+    if (m_studyMode) {
+        if (m_studyPos < m_studyList.size() - 1) {
+            ++m_studyPos;
+            refresh();
+        } else {
+            finishStudyList();
+        }
+        return;
+    }
     const int last = lastIndex();
     if (m_curIndex < last) {
         ++m_curIndex;
@@ -456,6 +551,14 @@ void FrmPracQuest::nextHandling()
     refresh();
 }
 
+void FrmPracQuest::finishStudyList()
+{
+    const QString title = studyModeTitle(*m_studyMode);
+    askModal({QStringLiteral("That was the last question of %1.").arg(title), QStringLiteral("Information - ") + title,
+              MsgButtons::Ok, MsgIcon::Information, std::nullopt});
+    CmdReturn_Click();
+}
+
 void FrmPracQuest::showResult()
 {
     runModal([this] {
@@ -466,6 +569,11 @@ void FrmPracQuest::showResult()
 
 void FrmPracQuest::CmdPrev_Click()
 {
+    if (m_studyMode) {
+        m_studyPos = std::max(0, m_studyPos - 1);
+        refresh();
+        return;
+    }
     m_curIndex -= 1;
     if (m_curIndex < 1)
         m_curIndex = 0;
@@ -532,15 +640,35 @@ void FrmPracQuest::CmdCheckAns_Click()
     bool right = false;
     const bool checked = runTrapped(m_context.services, QStringLiteral("CmdCheckAns"), [this, &right] {
         const QuestionRecord& question = m_context.tables.Questions.at(m_curIndex);
-        right = m_context.state.PracticeAnswers.at(m_curIndex).Correct == 1;
+        const PracticeAnswer& entry = answers().at(m_curIndex);
+        right = entry.Correct == 1;
+        // The answer is kept once the feedback has heard whether it was a guess.
+        std::function<void(bool)> keep;
+        const HistoryRecorder* recorder = m_context.historyRecorder();
+        if (recorder && recorder->isRecording() && PracticeHistory::canKeep(m_context.tables, m_curIndex, entry.Chosen)) {
+            const QString mode = m_studyMode ? PracticeHistory::ReviewMode : PracticeHistory::PracticeMode;
+            keep = [this, index = m_curIndex, chosen = int(entry.Chosen), right, mode, shownAt = m_shownAt,
+                    answeredAt = m_context.services.clock->now()](bool guessed) {
+                keepAnswer(PracticeHistory::answer(m_context.tables, index, chosen, right, guessed, shownAt, answeredAt,
+                                                   mode));
+            };
+        }
         const QString sound = HomeFolder(m_context.settings.home_path).answerSound(right);
-        runModal([&] { LoadAns(m_context, this, right, sound, question.Explanation, question.PageNo, m_curIndex); });
+        runModal([&] { LoadAns(m_context, this, right, sound, question.Explanation, question.PageNo, m_curIndex, keep); });
     });
     // A right answer moves on by itself; a wrong one stays for another try.
     if (checked && right)
         ClickCmdNext();
     else
         refresh();
+}
+
+void FrmPracQuest::keepAnswer(const AnswerRecord& answer)
+{
+    if (HistoryRecorder* recorder = m_context.historyRecorder())
+        recorder->record(answer);
+    // Another try at the same question counts its time from its showing after this one.
+    m_shownIndex = -1;
 }
 
 void FrmPracQuest::CmdSnd_Click(int which)

@@ -2,12 +2,16 @@
 
 #include "session/AppContext.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+struct AnswerRecord;
 class AnswerOption;
 class ClickableLabel;
 class QButtonGroup;
@@ -21,6 +25,12 @@ class ScrollingText;
 /// right/wrong check, read-aloud, booklet hints, the jump to a question and, at the end
 /// of a range, the result. Mode 0 covers the testable section, any other mode the whole
 /// bank. Every pick is kept in the shared practice answer table.
+///
+/// In a study mode ("My Mistakes", "Today's Review") the window works through a list of
+/// questions instead: Next and Prev follow the list, the window shows the mode and the
+/// place in the list, and the topic buttons, the jump and the result, which belong to
+/// the ranges, are hidden. Picks in a study mode stay apart from the practice table.
+/// Every answer checked with "Answer" is kept in the study history.
 class FrmPracQuest : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +40,13 @@ public:
     /// The question number to show, counted from 1 (the index becomes number - 1).
     void set_index(std::int16_t number);
     void set_flag(std::int16_t flag);
+    /// Works through `questionIndexes` in a study mode, from its first question. Call
+    /// before showing; set_flag and set_index do not leave the mode, clearStudyList does.
+    void setStudyList(StudyMode mode, const QList<int>& questionIndexes);
+    void clearStudyList();
+    std::optional<StudyMode> studyMode() const { return m_studyMode; }
+    /// The place in the study list, counted from 0.
+    int studyListPosition() const { return m_studyPos; }
     /// The index of the question on display, counted from 0.
     std::int16_t Get_index() const;
     std::int16_t get_mode() const;
@@ -66,6 +83,11 @@ private:
     void optionChosen(int option);
     void nextHandling();
     void showResult();
+    /// The answer table picks go to: the shared one, or the study mode's own.
+    QVector<PracticeAnswer>& answers();
+    void showStudyMode();
+    void keepAnswer(const AnswerRecord& answer);
+    void finishStudyList();
 
     void CmdPrev_Click();
     void CmdTopic_Click(int firstIndex);
@@ -93,12 +115,20 @@ private:
     bool m_applyingSize = false;
     bool m_steppingWithArrows = false;
     int m_modalDepth = 0; ///< windows opened modally from a handler that is still running
+    std::optional<StudyMode> m_studyMode;
+    QList<int> m_studyList;
+    int m_studyPos = 0;
+    QVector<PracticeAnswer> m_studyAnswers;
+    int m_shownIndex = -1; ///< the question whose showing m_shownAt marks
+    QDateTime m_shownAt;
 
     QFrame* m_shape1 = nullptr;
     QFrame* m_shape2 = nullptr;
     QFrame* m_shape3 = nullptr;
     QLabel* m_lblHeader = nullptr;
     QLabel* m_lblSubHeader = nullptr;
+    QLabel* m_lblListPlace = nullptr; ///< "Question n of N" in a study mode
+    QLabel* m_lblStudyNote = nullptr; ///< what the study mode's list holds
     ClickableLabel* m_lblQuest = nullptr;
     ScrollingText* m_questionArea = nullptr;
     QLabel* m_label4 = nullptr; ///< the question text, inside m_questionArea

@@ -9,6 +9,7 @@
 #include "widgets/SpeakerButton.h"
 #include "widgets/SpeakerIcon.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -45,6 +46,12 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
     // audio=false hides every read-aloud button.
     m_cmdSnd->setVisible(m_context.settings.audio != QLatin1String("false"));
     connect(m_cmdSnd, &QToolButton::clicked, this, &frmAns::CmdSnd_Click);
+    m_chkGuessed = new QCheckBox(QStringLiteral("I &guessed"), this);
+    m_chkGuessed->setObjectName(QStringLiteral("chkGuessed"));
+    m_chkGuessed->setToolTip(QStringLiteral("Tick this if your answer was a guess - the question will come back sooner"));
+    m_chkGuessed->setAccessibleName(QStringLiteral("I guessed"));
+    m_chkGuessed->setAccessibleDescription(m_chkGuessed->toolTip());
+    m_chkGuessed->hide();
 
     auto* top = new QHBoxLayout;
     top->setSpacing(20);
@@ -52,6 +59,7 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
     top->addWidget(m_label1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cmdSnd);
+    buttons->addWidget(m_chkGuessed);
     buttons->addStretch(1);
     buttons->addWidget(m_command1);
     buttons->addWidget(m_cmdBack);
@@ -67,6 +75,32 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
         reject();
     });
     resize(460, 220);
+}
+
+frmAns::~frmAns()
+{
+    // A window that goes without Back or Explain (its loop ended with the program's)
+    // still hands on what the learner said.
+    settle();
+}
+
+void frmAns::setOnSettled(std::function<void(bool guessed)> onSettled, bool offerGuess)
+{
+    m_onSettled = std::move(onSettled);
+    m_chkGuessed->setChecked(false);
+    m_chkGuessed->setVisible(offerGuess && m_onSettled);
+}
+
+void frmAns::settle()
+{
+    if (auto onSettled = std::exchange(m_onSettled, nullptr))
+        onSettled(!m_chkGuessed->isHidden() && m_chkGuessed->isChecked());
+}
+
+void frmAns::done(int result)
+{
+    settle();
+    QDialog::done(result);
 }
 
 void frmAns::setExplanation(const QString& explanation, std::int16_t rightFlag, std::int16_t page)
@@ -139,13 +173,16 @@ void frmAns::CmdSnd_Click()
 
 void frmAns::Command1_Click()
 {
+    // The explanation may lead as far as the end of the program: the answer is kept first.
+    settle();
     hide();
     m_context.windows.showExplanation(parentWidget(), m_questionIndex, m_explanation, m_rightFlag, m_page);
     reject();
 }
 
 void LoadAns(const AppContext& context, QWidget* parent, bool isRight, const QString& soundPath,
-             const QString& explanation, std::int16_t page, int questionIndex)
+             const QString& explanation, std::int16_t page, int questionIndex,
+             const std::function<void(bool guessed)>& onSettled)
 {
     runTrapped(context.services, QStringLiteral("LoadAns"), [&] {
         frmAns feedback(context, parent);
@@ -161,6 +198,8 @@ void LoadAns(const AppContext& context, QWidget* parent, bool isRight, const QSt
         }
         feedback.setVerdict(isRight ? QStringLiteral("Answer is CORRECT!") : QStringLiteral("Answer is INCORRECT!"));
         feedback.SetSound(soundPath);
+        if (onSettled)
+            feedback.setOnSettled(onSettled, isRight);
         feedback.exec();
     });
 }

@@ -233,6 +233,7 @@ void FrmSampletest::ClearOptions()
 
 void FrmSampletest::ShowQuestion()
 {
+    m_shownAt = m_context.services.clock->now();
     const QuestionRecord& question = m_context.state.TestQuestions[m_curIndex];
     m_label4->setText(question.Question);
     showOptionText(0, question.Answer1);
@@ -284,6 +285,7 @@ void FrmSampletest::Option1_Click(int index)
     if (m_ended)
         return;
     m_pendingChoice = index;
+    m_answerSeconds[std::size_t(m_curIndex)] = std::max<qint64>(0, m_shownAt.msecsTo(m_context.services.clock->now())) / 1000.0;
     m_cmdNext->show();
     m_cmdNext->setFocus();
     TestDraw::chooseAnswer(m_context.state, m_curIndex, index);
@@ -448,6 +450,18 @@ void FrmSampletest::showQuestionNumber()
 bool FrmSampletest::audioHidden() const
 {
     return m_context.settings.audio == QLatin1String("false");
+}
+
+int FrmSampletest::secondsTaken() const
+{
+    const int left = m_rulesClock ? m_rulesClock->minutesLeft() * 60 + m_rulesClock->secondsLeft()
+                                  : m_clock.minutesLeft() * 60 + m_clock.secondsLeft();
+    return std::max(0, m_rules.minutes * 60 - left);
+}
+
+double FrmSampletest::answerSeconds(int testIndex) const
+{
+    return testIndex >= 0 && testIndex < SessionState::TestLength ? m_answerSeconds[std::size_t(testIndex)] : 0.0;
 }
 
 QColor FrmSampletest::progressColour(int index) const

@@ -5,6 +5,7 @@
 #include "sampletest/TestRules.h"
 #include "session/AppContext.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 #include <array>
@@ -47,6 +48,11 @@ public:
     const TestClock& clock() const { return m_clock; }
     /// The number of questions in this test: 20 under the rules of 2009.
     int questionCount() const { return m_questionCount; }
+    /// The seconds the test has run, by its clock.
+    int secondsTaken() const;
+    /// The seconds from the last showing of test question `testIndex` to the choice
+    /// that stands; 0 while it has none.
+    double answerSeconds(int testIndex) const;
     QColor progressColour(int index) const;
 
     QLabel* label_question() const { return m_labelQuestion; }
@@ -103,6 +109,8 @@ private:
     std::unique_ptr<Ticker> m_timer1;
     int m_curIndex = 0;
     int m_pendingChoice = 0;
+    QDateTime m_shownAt; ///< when the question on display was put up
+    std::array<double, SessionState::TestLength> m_answerSeconds{};
     bool m_ended = false;
     bool m_restoring = false;
 

@@ -2,8 +2,10 @@
 
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
+#include "history/HistoryRecorder.h"
 #include "sampletest/RulesDraw.h"
 #include "sampletest/TestDraw.h"
+#include "sampletest/TestHistory.h"
 #include "widgets/CentreOnScreen.h"
 
 namespace {
@@ -93,6 +95,7 @@ void SampleTestFlow::finishTest()
     FrmSampletest* test = m_test;
     m_test = nullptr;
     QObject::disconnect(m_testGone);
+    keepInHistory(*test);
     auto* result = new FrmResult(m_context);
     result->setRules(m_rules);
     QObject::connect(result, &FrmResult::repeatRequested, result, [this] { repeat(); });
@@ -103,6 +106,18 @@ void SampleTestFlow::finishTest()
     result->load();
     discard(test);
     showCentred(result, m_context.services);
+}
+
+void SampleTestFlow::keepInHistory(const FrmSampletest& test)
+{
+    HistoryRecorder* recorder = m_context.historyRecorder();
+    if (!recorder)
+        return;
+    QList<double> seconds;
+    for (int i = 0; i < test.questionCount(); ++i)
+        seconds.append(test.answerSeconds(i));
+    recorder->record(TestHistory::record(m_rules, m_context.state, m_context.tables, m_context.services.clock->now(),
+                                         test.secondsTaken(), seconds));
 }
 
 void SampleTestFlow::repeat()

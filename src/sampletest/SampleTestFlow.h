@@ -44,6 +44,8 @@ public:
 
 private:
     bool startUnderRules();
+    /// Keeps the finished test in the study history, when the program keeps one.
+    void keepInHistory(const FrmSampletest& test);
     static void discard(QWidget* window);
 
     AppContext m_context;

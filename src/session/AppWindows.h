@@ -1,7 +1,9 @@
 #pragma once
 
 #include "session/HintPosition.h"
+#include "session/StudyHistory.h"
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -24,6 +26,11 @@ public:
     /// 1 for the whole bank; `firstNumber` is the first question's number, counted from 1.
     /// Sizes it from the screen, shows it and hides the menu.
     virtual void openPractice(int flag, int firstNumber) = 0;
+
+    /// Opens the practice window in a study mode over `questionIndexes` (indexes into the
+    /// question table, in the order to ask them; never empty), as openPractice does. A
+    /// directory that offers no study modes leaves the call unanswered.
+    virtual void openStudyList(StudyMode /*mode*/, const QList<int>& /*questionIndexes*/) {}
 
     /// Shows the explanation window modally over `parent` for the question at
     /// `questionIndex` (counted from 0), composed from the explanation, the right flag

@@ -2,6 +2,9 @@
 
 #include "core/AppInfo.h"
 #include "core/ErrorTrap.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistoryStore.h"
+#include "history/StudyLists.h"
 #include "sampletest/TestRulesFile.h"
 #include "session/WindowAccessibility.h"
 #include "widgets/CentreOnScreen.h"
@@ -42,6 +45,23 @@ QString captionWithFreeKey(const QString& name, QString& usedKeys)
     if (keyAt >= 0)
         usedKeys += name.at(keyAt).toUpper();
     return caption;
+}
+
+// The access keys the menu's buttons already take, in capitals.
+QString accessKeysOf(const QList<QPushButton*>& buttons)
+{
+    QString keys;
+    for (const QPushButton* button : buttons) {
+        const QString text = button->text();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('&'))
+                continue;
+            if (text.at(i + 1) != QLatin1Char('&'))
+                keys += text.at(i + 1).toUpper();
+            ++i;
+        }
+    }
+    return keys;
 }
 
 QFrame* decoration(const QString& name, QFrame::Shape shape, QWidget* parent)
@@ -98,6 +118,13 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     m_cmdSample = widgets::makeButton(this, QStringLiteral("CmdSample"), QStringLiteral("&Sample  Test"),
                                       QStringLiteral("Simulated SAMPLE test - 20 random questions - ALT+S"),
                                       widgets::AutoDefault::On);
+    m_cmdMistakes = widgets::makeButton(this, QStringLiteral("CmdMistakes"), QStringLiteral("&My Mistakes"),
+                                        QStringLiteral("Practise the questions you last answered wrongly - ALT+M"),
+                                        widgets::AutoDefault::On);
+    m_cmdReview = widgets::makeButton(this, QStringLiteral("CmdReview"), QStringLiteral("Today's &Review"),
+                                      QStringLiteral("Practise the questions due for review today, with a few new "
+                                                     "ones - ALT+R"),
+                                      widgets::AutoDefault::On);
     m_cmdHelp = widgets::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"),
                                     QStringLiteral("Help Display (ALT+H)"), widgets::AutoDefault::On);
     m_cmdAbout = widgets::makeButton(this, QStringLiteral("CmdAbout"), QStringLiteral("&About"),
@@ -113,11 +140,11 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
                                         QStringLiteral("Your answers so far, and your chance of passing - ALT+G"),
                                         widgets::AutoDefault::On);
 
-    for (QPushButton* button : {m_cmdPractice, m_cmdNonPrac, m_cmdSample})
+    for (QPushButton* button : {m_cmdPractice, m_cmdNonPrac, m_cmdSample, m_cmdMistakes, m_cmdReview, m_cmdProgress})
         buttons->addWidget(button);
     auto* line1 = decoration(QStringLiteral("Line1"), QFrame::HLine, shape3);
     buttons->addWidget(line1);
-    for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2, m_cmdProgress})
+    for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2})
         buttons->addWidget(button);
     m_menuButtons = buttons;
     addRulesTestButtons();
@@ -144,13 +171,15 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     connect(m_cmdPractice, &QPushButton::clicked, this, &frmMain::CmdPractice_Click);
     connect(m_cmdNonPrac, &QPushButton::clicked, this, &frmMain::CmdNonPrac_Click);
     connect(m_cmdSample, &QPushButton::clicked, this, &frmMain::CmdSample_Click);
+    connect(m_cmdMistakes, &QPushButton::clicked, this, [this] { studyMode_Click(StudyMode::Mistakes); });
+    connect(m_cmdReview, &QPushButton::clicked, this, [this] { studyMode_Click(StudyMode::TodaysReview); });
     connect(m_cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
     connect(m_cmdAbout, &QPushButton::clicked, this, &frmMain::CmdAbout_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
     connect(m_cmdProgress, &QPushButton::clicked, this, &frmMain::cmdProgress_Click);
 
-    resize(640, 620);
+    resize(640, 560);
     setMinimumSize(520, 500);
 }
 
@@ -163,7 +192,7 @@ void frmMain::addRulesTestButtons()
         return;
     m_rulesTestButtonsMade = true;
     m_ruleSets = TestRulesFile::read(m_context.settings.home_path).ruleSets;
-    QString usedKeys = QStringLiteral("PNSHAXG");
+    QString usedKeys = accessKeysOf(findChildren<QPushButton*>());
     for (int i = 0; i < m_ruleSets.size(); ++i) {
         const TestRules& rules = m_ruleSets.at(i);
         const QString caption = captionWithFreeKey(rules.name, usedKeys);
@@ -180,9 +209,21 @@ void frmMain::addRulesTestButtons()
         // Below the sample test, and next after it for Tab.
         QWidget* before = m_rulesTestButtons.isEmpty() ? static_cast<QWidget*>(m_cmdSample) : m_rulesTestButtons.last();
         m_menuButtons->insertWidget(m_menuButtons->indexOf(before) + 1, button);
-        QWidget::setTabOrder(before, button);
-        QWidget::setTabOrder(button, m_cmdHelp);
         m_rulesTestButtons.append(button);
+    }
+    chainTabOrder();
+}
+
+void frmMain::chainTabOrder()
+{
+    QWidget* before = nullptr;
+    for (int i = 0; i < m_menuButtons->count(); ++i) {
+        auto* button = qobject_cast<QPushButton*>(m_menuButtons->itemAt(i)->widget());
+        if (!button)
+            continue;
+        if (before)
+            QWidget::setTabOrder(before, button);
+        before = button;
     }
 }
 
@@ -190,6 +231,9 @@ void frmMain::load()
 {
     runTrapped(m_context.services, QStringLiteral("Main_load"), [this] {
         addRulesTestButtons();
+        // The home's rule sets and the study modes may need more room than the menu was made with.
+        if (const int wanted = sizeHint().height(); height() < wanted)
+            resize(width(), wanted);
         widgets::centreOnScreen(*this, m_context.services.screen.get());
         show();
         raise();
@@ -287,6 +331,39 @@ void frmMain::rulesTest_Click(const TestRules& rules)
     if (answer != MsgAnswer::Ok)
         return;
     m_context.windows.openRulesTest(rules);
+}
+
+void frmMain::studyMode_Click(StudyMode mode)
+{
+    if (!questionsLoaded(0, m_context.tables.lastQuestionIndex()))
+        return;
+    const QList<int> questions = studyList(mode);
+    if (questions.isEmpty()) {
+        m_context.services.messageBoxes->tell(mode == StudyMode::Mistakes
+                                                  ? QStringLiteral("You have no mistakes to practise. Well done!")
+                                                  : QStringLiteral("Nothing is due for review today."),
+                                              QStringLiteral("Information - ") + studyModeTitle(mode),
+                                              MsgIcon::Information);
+        return;
+    }
+    m_context.windows.openStudyList(mode, questions);
+}
+
+QList<int> frmMain::studyList(StudyMode mode)
+{
+    HistoryRecorder* recorder = m_context.historyRecorder();
+    if (!recorder)
+        return {};
+    // The last answers may still be on their way to the file; the lists must see them.
+    recorder->waitUntilWritten();
+    HistoryStore store;
+    store.open(recorder->path(), HistoryStore::Access::ReadOnly); // no history yet reads as an empty one
+    if (m_questionKeys.isEmpty())
+        m_questionKeys = QuestionKey::allOf(m_context.tables);
+    const HistorySnapshot history = store.snapshot(mode == StudyMode::Mistakes ? HistoryStore::Content::CardsOnly
+                                                                               : HistoryStore::Content::ReviewOnly);
+    return mode == StudyMode::Mistakes ? StudyLists::mistakes(history, m_questionKeys)
+                                       : StudyLists::todaysReview(history, m_questionKeys, m_context.services.clock->now());
 }
 
 void frmMain::cmdHelp_Click()

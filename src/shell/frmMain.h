@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/QuestionKey.h"
 #include "sampletest/TestRules.h"
 #include "session/AppContext.h"
 
@@ -9,8 +10,9 @@
 class QPushButton;
 class QVBoxLayout;
 
-/// The selection menu: practice, sample test, help, about and exit. It hides itself while
-/// a mode window is open; closing it asks before the program ends.
+/// The selection menu: practice, sample test, the two study modes from the study history,
+/// help, about and exit. It hides itself while a mode window is open; closing it asks
+/// before the program ends.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,8 @@ public:
     QPushButton* CmdPractice() const { return m_cmdPractice; }
     QPushButton* CmdNonPrac() const { return m_cmdNonPrac; }
     QPushButton* CmdSample() const { return m_cmdSample; }
+    QPushButton* CmdMistakes() const { return m_cmdMistakes; }
+    QPushButton* CmdReview() const { return m_cmdReview; }
     QPushButton* cmdHelp() const { return m_cmdHelp; }
     QPushButton* CmdAbout() const { return m_cmdAbout; }
     QPushButton* CmdExit() const { return m_cmdExit; }
@@ -41,6 +45,14 @@ private:
     void CmdNonPrac_Click();
     void CmdSample_Click();
     void rulesTest_Click(const TestRules& rules);
+    /// Opens the practice window over the study mode's list, or says calmly that the
+    /// list is empty and stays.
+    void studyMode_Click(StudyMode mode);
+    /// The study mode's questions as the history stands now, as indexes into the
+    /// question table.
+    QList<int> studyList(StudyMode mode);
+    /// Gives each button that follows another in the menu its place after it for Tab.
+    void chainTabOrder();
     /// The menu's buttons for the home's rule sets, each with an access key no other
     /// button of the menu uses.
     void addRulesTestButtons();
@@ -53,6 +65,8 @@ private:
     QPushButton* m_cmdPractice = nullptr;
     QPushButton* m_cmdNonPrac = nullptr;
     QPushButton* m_cmdSample = nullptr;
+    QPushButton* m_cmdMistakes = nullptr;
+    QPushButton* m_cmdReview = nullptr;
     QPushButton* m_cmdHelp = nullptr;
     QPushButton* m_cmdAbout = nullptr;
     QPushButton* m_cmdExit = nullptr;
@@ -62,4 +76,5 @@ private:
     QVector<QPushButton*> m_rulesTestButtons;
     bool m_rulesTestButtonsMade = false;
     QVBoxLayout* m_menuButtons = nullptr;
+    QList<QuestionKey> m_questionKeys; ///< the keys of the loaded questions, made on first need
 };

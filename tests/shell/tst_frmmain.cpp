@@ -68,6 +68,10 @@ private Q_SLOTS:
                                       << "Non testable questions - Alt+N";
         QTest::newRow("sample") << "CmdSample" << "&Sample  Test"
                                 << "Simulated SAMPLE test - 20 random questions - ALT+S";
+        QTest::newRow("my mistakes") << "CmdMistakes" << "&My Mistakes"
+                                     << "Practise the questions you last answered wrongly - ALT+M";
+        QTest::newRow("today's review") << "CmdReview" << "Today's &Review"
+                                        << "Practise the questions due for review today, with a few new ones - ALT+R";
         QTest::newRow("help") << "cmdHelp" << "&Help" << "Help Display (ALT+H)";
         QTest::newRow("about") << "CmdAbout" << "&About" << "About this program - Please check www.tarvelo2.com.au";
         QTest::newRow("exit") << "CmdExit" << "E&xit" << "Exit program - ALT+X";
@@ -167,8 +171,8 @@ private Q_SLOTS:
         m_fx->settings.home_path = home.path();
         frmMain menu(m_fx->context());
         QVERIFY(menu.rulesTestButtons().isEmpty());
-        QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "cmdHelp", "CmdAbout",
-                                                   "CmdExit", "Command2", "cmdProgress"}));
+        QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdMistakes",
+                                                   "CmdReview", "cmdProgress", "cmdHelp", "CmdAbout", "CmdExit", "Command2"}));
     }
 
     void rulesFileAddsATestButtonBelowTheSampleTest_data()
@@ -196,10 +200,11 @@ private Q_SLOTS:
         menu.load();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
         QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdRulesTest_current",
-                                                   "cmdHelp", "CmdAbout", "CmdExit", "Command2", "cmdProgress"}));
+                                                   "CmdMistakes", "CmdReview", "cmdProgress", "cmdHelp", "CmdAbout", "CmdExit",
+                                                   "Command2"}));
         QPushButton* sample = menu.findChild<QPushButton*>(QStringLiteral("CmdSample"));
         QCOMPARE(sample->nextInFocusChain(), menu.rulesTestButtons().at(0));
-        QCOMPARE(menu.rulesTestButtons().at(0)->nextInFocusChain()->objectName(), QStringLiteral("cmdHelp"));
+        QCOMPARE(menu.rulesTestButtons().at(0)->nextInFocusChain()->objectName(), QStringLiteral("CmdMistakes"));
         menu.load(); // shown again: the buttons are not made twice
         QCOMPARE(menu.rulesTestButtons().size(), 1);
         menu.hide();
@@ -219,8 +224,8 @@ private Q_SLOTS:
         m_fx->settings.home_path = home.path();
         frmMain menu(m_fx->context());
         QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdRulesTest_current",
-                                                   "CmdRulesTest_short", "cmdHelp", "CmdAbout", "CmdExit",
-                                                   "Command2", "cmdProgress"}));
+                                                   "CmdRulesTest_short", "CmdMistakes", "CmdReview", "cmdProgress", "cmdHelp",
+                                                   "CmdAbout", "CmdExit", "Command2"}));
         QPushButton* current = menu.rulesTestButtons().at(0);
         QCOMPARE(current->text(), QStringLiteral("Sample &Test (Current Rules)"));
         QCOMPARE(current->accessibleName(), QStringLiteral("Sample Test (Current Rules)"));
