@@ -106,8 +106,9 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 
     auto* shape3 = decoration(QStringLiteral("Shape3"), QFrame::StyledPanel, this);
     auto* buttons = new QVBoxLayout(shape3);
-    buttons->setContentsMargins(28, 22, 28, 22);
-    buttons->setSpacing(10);
+    // Compact enough that every button fits a 1024x768 screen with a title bar and a panel.
+    buttons->setContentsMargins(28, 16, 28, 16);
+    buttons->setSpacing(8);
 
     m_cmdPractice =
         widgets::makeButton(this, QStringLiteral("CmdPractice"), QStringLiteral("&Practice Questions (Testable)"),
@@ -150,7 +151,7 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     addRulesTestButtons();
 
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 24);
+    page->setContentsMargins(0, 0, 0, 16);
     page->setSpacing(0);
     page->addWidget(shape1);
     page->addWidget(shape2);

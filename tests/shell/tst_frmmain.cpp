@@ -1,4 +1,5 @@
 #include "content/ContentTables.h"
+#include "shell/ProgramStyle.h"
 #include "shell/frmMain.h"
 #include "support/FakeServices.h"
 #include "support/WindowFixture.h"
@@ -8,6 +9,7 @@
 #include "support/UserInput.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 
 using namespace testsupport;
@@ -208,6 +210,33 @@ private Q_SLOTS:
         menu.load(); // shown again: the buttons are not made twice
         QCOMPARE(menu.rulesTestButtons().size(), 1);
         menu.hide();
+    }
+
+    // With a rule set and the study buttons, in the program's style, the menu still fits a
+    // 1024 x 768 screen with room for a title bar and a panel, and no button is squeezed.
+    void theWholeMenuFitsASmallScreen()
+    {
+        TempHome home;
+        home.write(QStringLiteral("testrules.ini"),
+                   "[current]\nname = Sample Test (Current Rules)\npart1 = 5\npart2 = 5\npart3 = 5\npart5 = 5\n"
+                   "minutes = 45\nwarning_minutes_left = 10\npass_mark = 15\nall_right_parts = 5\n");
+        m_fx->settings.home_path = home.path();
+        m_fx->fakes.screen->size = QSize(1024, 768);
+        qApp->setStyleSheet(programStyleSheet());
+        {
+            frmMain menu(m_fx->context());
+            m_menu->hide();
+            menu.load();
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            QCOMPARE(menu.rulesTestButtons().size(), 1);
+            QVERIFY2(menu.height() <= 768 - 70, qPrintable(QString::number(menu.height())));
+            for (QPushButton* button : menu.findChildren<QPushButton*>()) {
+                if (button->isVisible())
+                    QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->objectName()));
+            }
+            menu.hide();
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void rulesFileAddsATestButtonBelowTheSampleTest()
