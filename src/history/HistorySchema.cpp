@@ -57,6 +57,33 @@ QStringList HistorySchema::migration(int fromVersion)
             QStringLiteral("CREATE INDEX answers_by_day ON answers(day, right)"),
             QStringLiteral("CREATE INDEX answers_by_test ON answers(test_id)"),
         };
+    case 2:
+        return {
+            // The Australian values bank is Part 5: SQLite cannot change a column's check,
+            // so the answers move to a table that allows it, every row and id kept.
+            QStringLiteral("CREATE TABLE answers_v3 ("
+                           " id INTEGER PRIMARY KEY,"
+                           " question TEXT NOT NULL,"
+                           " bank TEXT NOT NULL,"
+                           " quest_no INTEGER NOT NULL,"
+                           " part INTEGER NOT NULL CHECK (part BETWEEN 1 AND 5),"
+                           " answered_at TEXT NOT NULL,"
+                           " day TEXT NOT NULL,"
+                           " mode TEXT NOT NULL CHECK (mode IN ('practice', 'test', 'review')),"
+                           " chosen INTEGER CHECK (chosen BETWEEN 0 AND 2),"
+                           " right INTEGER NOT NULL CHECK (right IN (0, 1)),"
+                           " rating INTEGER NOT NULL CHECK (rating BETWEEN 1 AND 4),"
+                           " seconds REAL NOT NULL CHECK (seconds >= 0),"
+                           " test_id INTEGER REFERENCES tests(id) ON DELETE CASCADE)"),
+            QStringLiteral("INSERT INTO answers_v3 (id, question, bank, quest_no, part, answered_at, day, mode, chosen,"
+                           " right, rating, seconds, test_id)"
+                           " SELECT id, question, bank, quest_no, part, answered_at, day, mode, chosen, right, rating,"
+                           " seconds, test_id FROM answers"),
+            QStringLiteral("DROP TABLE answers"),
+            QStringLiteral("ALTER TABLE answers_v3 RENAME TO answers"),
+            QStringLiteral("CREATE INDEX answers_by_day ON answers(day, right)"),
+            QStringLiteral("CREATE INDEX answers_by_test ON answers(test_id)"),
+        };
     default:
         return {};
     }

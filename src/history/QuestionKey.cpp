@@ -18,7 +18,9 @@ QString QuestionKey::bankOfPart(int part)
 QuestionKey QuestionKey::forIndex(const ContentTables& tables, int index)
 {
     int part = 4;
-    if (index < tables.PartStart2)
+    if (tables.hasPart5() && index >= tables.PartStart5)
+        part = 5;
+    else if (index < tables.PartStart2)
         part = 1;
     else if (index < tables.PartStart3)
         part = 2;

@@ -10,9 +10,9 @@ struct ContentTables;
 /// changes a question's text, the new text gets a new key, so old answers never credit
 /// a different question that happens to carry the same number.
 struct QuestionKey {
-    QString bank;  ///< "testQ1.etf" to "testQ4.etf"
+    QString bank;  ///< "testQ1.etf" to "testQ5.etf"
     int questNo = 0;
-    int part = 0;  ///< booklet Part 1 to 4
+    int part = 0;  ///< booklet Part 1 to 4, or 5 for the Australian values
     QString key;
 
     static QuestionKey make(const QString& bank, int questNo, int part, const QString& questionText);

@@ -5,7 +5,6 @@
 #include "history/HistoryPath.h"
 #include "history/HistoryStore.h"
 #include "progress/AccuracyChart.h"
-#include "progress/QuestionsOnOffer.h"
 #include "progress/ReadinessStudy.h"
 #include "sampletest/ReadinessSummary.h"
 #include "session/WindowAccessibility.h"

@@ -1,7 +1,6 @@
 #include "progress/HistoryReading.h"
 
 #include "history/HistoryStore.h"
-#include "progress/QuestionsOnOffer.h"
 
 HistoryReading HistoryReading::read(const QString& path, const ContentTables& tables, const QDateTime& now)
 {
@@ -14,7 +13,7 @@ HistoryReading HistoryReading::read(const QString& path, const ContentTables& ta
             reading.history = store.snapshot();
     }
     reading.hasHistory = !reading.history.cards.isEmpty() || !reading.history.tests.isEmpty();
-    reading.bank = QuestionsOnOffer::of(tables);
+    reading.bank = QuestionKey::allOf(tables);
     reading.report = ProgressReport::compute(reading.history, reading.bank, now);
     return reading;
 }

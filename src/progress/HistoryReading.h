@@ -17,7 +17,7 @@ struct HistoryReading {
     /// False when there is no history yet, it cannot be opened, or it holds nothing.
     bool hasHistory = false;
     HistorySnapshot history;
-    QList<QuestionKey> bank; ///< the questions on offer (QuestionsOnOffer)
+    QList<QuestionKey> bank; ///< the questions on offer (QuestionKey::allOf)
     ProgressReport report;
 
     static HistoryReading read(const QString& path, const ContentTables& tables, const QDateTime& now);

@@ -181,6 +181,53 @@ private Q_SLOTS:
         QCOMPARE(store.answers().size(), 3);
     }
 
+    // A second-version file, whose answers could not be in the values Part, keeps every
+    // answer, id and link to its test, and then takes values answers.
+    void aSecondVersionFileTakesValuesAnswers()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        {
+            RawHistory old(path);
+            for (int version : {0, 1})
+                for (const QString& statement : HistorySchema::migration(version))
+                    QVERIFY(old.exec(statement));
+            QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 2")));
+            QVERIFY(old.exec(QStringLiteral("INSERT INTO tests (id, finished_at, rules, score, total, verdict, seconds)"
+                                            " VALUES (7, '2026-01-10T09:00:00.000Z', 'Sample Test', 1, 1, 'PASS', 60)")));
+            QVERIFY(old.exec(QStringLiteral(
+                "INSERT INTO answers (id, question, bank, quest_no, part, answered_at, day, mode, chosen, right, rating,"
+                " seconds, test_id) VALUES (41, 'testQ2.etf#8#0011223344556677', 'testQ2.etf', 8, 2,"
+                " '2026-01-10T08:59:00.000Z', '2026-01-10', 'test', 1, 1, 3, 12.5, 7)")));
+            // The fault this version mends: it refused the values Part.
+            QVERIFY(!old.exec(QStringLiteral(
+                "INSERT INTO answers (question, bank, quest_no, part, answered_at, day, mode, chosen, right, rating,"
+                " seconds) VALUES ('testQ5.etf#1#0011223344556677', 'testQ5.etf', 1, 5, '2026-01-10T08:00:00.000Z',"
+                " '2026-01-10', 'practice', 0, 1, 3, 2.0)")));
+        }
+
+        HistoryStore store;
+        QCOMPARE(store.open(path), HistoryStore::Status::Open);
+        QCOMPARE(store.version(), HistorySchema::CurrentVersion);
+        QList<StoredAnswer> answers = store.answers();
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers[0].id, qint64(41));
+        QCOMPARE(answers[0].testId, qint64(7));
+        QCOMPARE(answers[0].seconds, 12.5);
+        QCOMPARE(store.snapshot().tests.size(), 1);
+
+        QVERIFY(store.recordAnswer(answerAt(Monday, questionOf(5, 1), true)));
+        answers = store.answers();
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(answers[1].part, 5);
+        QCOMPARE(answers[1].bank, QStringLiteral("testQ5.etf"));
+        store.close();
+        RawHistory raw(path, QStringLiteral("check"));
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN"
+                                          " ('answers_by_day', 'answers_by_test')")).toInt(), 2);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA foreign_key_check")), QVariant());
+    }
+
     void aDamagedFileIsPutAsideAndANewOneStarted()
     {
         TempHome home;

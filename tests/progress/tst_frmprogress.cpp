@@ -294,7 +294,7 @@ private Q_SLOTS:
             "2026-12-10T10:00:00.000Z," + QuestionKey::forIndex(tables, 0).key.toUtf8() +
             ",testQ1.etf,1,1,practice,1,yes,3,6.5,\r\n"
             "2026-12-13T10:00:00.000Z," + QuestionKey::forIndex(tables, 6).key.toUtf8() +
-            ",testQ4.etf,7,4,test,,no,1,6.5,1\r\n";
+            ",testQ5.etf,7,5,test,,no,1,6.5,1\r\n";
         QCOMPARE(file.readAll(), expected);
         QCOMPARE(window.lblStatus()->text(),
                  QStringLiteral("Your answers were saved in \"%1\".").arg(QDir::toNativeSeparators(target)));

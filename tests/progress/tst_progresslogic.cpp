@@ -4,7 +4,6 @@
 #include "history/AnswerRecord.h"
 #include "history/FsrsScheduler.h"
 #include "history/ProgressReport.h"
-#include "progress/QuestionsOnOffer.h"
 #include "progress/ReadinessStudy.h"
 #include "sampletest/ReadinessSummary.h"
 #include "support/CoreTestMain.h"
@@ -101,7 +100,7 @@ private Q_SLOTS:
     void studyFollowsTheBank()
     {
         const ContentTables tables = tablesWithValues();
-        const QList<QuestionKey> bank = QuestionsOnOffer::of(tables);
+        const QList<QuestionKey> bank = QuestionKey::allOf(tables);
         const QDateTime now(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
         HistorySnapshot history;
         CardRow card = cardAfter({{now.addDays(-2), false}});
@@ -117,14 +116,15 @@ private Q_SLOTS:
     void valuesQuestionsAreCountedAsTheirOwnPart()
     {
         const ContentTables tables = tablesWithValues();
-        const QList<QuestionKey> bank = QuestionsOnOffer::of(tables);
+        const QList<QuestionKey> bank = QuestionKey::allOf(tables);
         QCOMPARE(bank.size(), 6);
         QList<int> parts;
         for (const QuestionKey& question : bank)
             parts << question.part;
         QCOMPARE(parts, (QList<int>{1, 2, 3, 4, 5, 5}));
-        // The key stays the one the history keeps the answers under.
-        QCOMPARE(bank.at(4).key, QuestionKey::forIndex(tables, 4).key);
+        // A values question is named after its own bank.
+        QCOMPARE(bank.at(4).bank, QStringLiteral("testQ5.etf"));
+        QVERIFY(bank.at(4).key.startsWith(QStringLiteral("testQ5.etf#")));
 
         const QDateTime now(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
         HistorySnapshot history;
@@ -142,7 +142,7 @@ private Q_SLOTS:
         // A home without the values bank keeps its four rows.
         ContentTables four = tables;
         four.PartStart5 = -1;
-        QCOMPARE(ProgressReport::compute(history, QuestionsOnOffer::of(four), now).parts.size(), 4);
+        QCOMPARE(ProgressReport::compute(history, QuestionKey::allOf(four), now).parts.size(), 4);
     }
 
     void suggestionsShowTheStartOfALongQuestion()
