@@ -300,6 +300,7 @@ void FrmPracQuest::showStudyMode()
     for (QWidget* control : std::initializer_list<QWidget*>{m_cmdTopic1, m_cmdTopic2, m_cmdTopic3, m_cmdNonTest,
                                                             m_cmdResult, m_lblQuest})
         control->setVisible(!inMode);
+    m_cmdValues->setVisible(!inMode && m_context.tables.hasPart5());
     m_lblListPlace->setVisible(inMode);
     m_lblStudyNote->setVisible(inMode);
     if (inMode)

@@ -11,6 +11,7 @@
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 #include "support/UserInput.h"
+#include "session/StudyHistory.h"
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
@@ -549,6 +550,13 @@ private Q_SLOTS:
         doAccessibleAction(values, QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(int(window->Get_index()), 12);
         window->hide();
+
+        // A study list has no ranges: the values topic goes with the others.
+        practice.app->openStudyList(StudyMode::Mistakes, {12, 1});
+        QVERIFY(practice.window()->isVisible());
+        QVERIFY(!values->isVisible());
+        QVERIFY(!child<QWidget>(window, QStringLiteral("CmdTopic1"))->isVisible());
+        practice.window()->hide();
     }
 
     void prevStopsAtTheFirstQuestionOnly()
