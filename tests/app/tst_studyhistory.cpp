@@ -18,25 +18,25 @@
 #include "shell/StartUp.h"
 #include "shell/frmMain.h"
 #include "support/ContentFixture.h"
+#include "support/ModalWindows.h"
 #include "support/FakeServices.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 using namespace testsupport;
 
@@ -51,33 +51,6 @@ const QString SampleRulesTitle = QStringLiteral("Information - Please read Sampl
 const QByteArray TinyGif = QByteArray::fromHex(
     "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
 
-int g_modalWatchdogFired = 0;
-
-/// Runs `act` on the dialog of class T as soon as it is the open modal window. A
-/// watchdog closes a dialog no test step reached, so a fault fails instead of hanging.
-template <typename T>
-void whenShown(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, clock] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        } else if (clock->elapsed() > 20000) {
-            poll->stop();
-            poll->deleteLater();
-            ++g_modalWatchdogFired;
-            if (QWidget* stuck = QApplication::activeModalWidget())
-                stuck->hide();
-        }
-    });
-    poll->start(1);
-}
-
 template <typename T>
 T* child(QWidget* window, const QString& name)
 {
@@ -91,27 +64,6 @@ QString labelText(QWidget* window, const QString& name)
 {
     QLabel* label = child<QLabel>(window, name);
     return label ? label->text() : QStringLiteral("<missing>");
-}
-
-void mouseClick(QWidget* window, const QString& name)
-{
-    auto* button = child<QAbstractButton>(window, name);
-    QVERIFY(button);
-    QVERIFY2(button->isVisible(), qPrintable(name));
-    // A round option reacts on its mark and caption, not on the space to their right.
-    const QPoint where = qobject_cast<QRadioButton*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
-}
-
-/// Alt + `key` in a window, as a user presses it.
-void pressAccessKey(QWidget* window, Qt::Key key)
-{
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    if (QApplication::activeWindow() != window)
-        window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused && focused->window() == window ? focused : window, key, Qt::AltModifier);
 }
 
 /// What a screen reader does: runs an action of the widget's accessible interface.
@@ -180,14 +132,14 @@ struct StudyProgram {
     static int rightOptionOf(int number) { return number % 3; }
     int shownNumber() const { return practice()->Get_index() + 1; }
 
-    void pick(int option) { mouseClick(practice(), QStringLiteral("Option1_%1").arg(option)); }
+    void pick(int option) { userClick(practice(), QStringLiteral("Option1_%1").arg(option)); }
 
     /// Checks the current pick with "Answer" and leaves the feedback as asked, saying
     /// whether it was a guess; returns the verdict the feedback showed.
     QString answer(Leave leave = Leave::Back, bool guessed = false)
     {
         QString verdict;
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             verdict = labelText(feedback, QStringLiteral("Label1"));
             if (guessed) {
                 auto* box = child<QCheckBox>(feedback, QStringLiteral("chkGuessed"));
@@ -196,15 +148,15 @@ struct StudyProgram {
                 QVERIFY(box->isChecked());
             }
             switch (leave) {
-            case Leave::Back: mouseClick(feedback, QStringLiteral("cmdBack")); break;
+            case Leave::Back: userClick(feedback, QStringLiteral("cmdBack")); break;
             case Leave::CloseBox: feedback->close(); break;
             case Leave::Explain:
-                whenShown<FrmExplain>([](FrmExplain* explain) { mouseClick(explain, QStringLiteral("CmdExit")); });
-                mouseClick(feedback, QStringLiteral("Command1"));
+                whenModalAppears<FrmExplain>([](FrmExplain* explain) { userClick(explain, QStringLiteral("CmdExit")); });
+                userClick(feedback, QStringLiteral("Command1"));
                 break;
             }
         });
-        mouseClick(practice(), QStringLiteral("CmdCheckAns"));
+        userClick(practice(), QStringLiteral("CmdCheckAns"));
         return verdict;
     }
 
@@ -216,7 +168,7 @@ struct StudyProgram {
         answer(leave);
     }
 
-    void returnToMenu() { mouseClick(practice(), QStringLiteral("CmdReturn")); }
+    void returnToMenu() { userClick(practice(), QStringLiteral("CmdReturn")); }
 
     /// What the file holds once every answer given so far is written.
     QList<StoredAnswer> stored() const
@@ -247,7 +199,6 @@ class TestStudyHistory : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        QCOMPARE(std::exchange(g_modalWatchdogFired, 0), 0);
         verifyNoWindowsLeft();
     }
 
@@ -265,12 +216,12 @@ private Q_SLOTS:
     {
         StudyProgram program;
         QVERIFY(program.start());
-        mouseClick(program.menu(), QStringLiteral("CmdPractice"));
+        userClick(program.menu(), QStringLiteral("CmdPractice"));
         QVERIFY(program.practice());
         // Question 1 shows with its first option selected: moving on without "Answer"
         // keeps nothing.
         QCOMPARE(program.shownNumber(), 1);
-        mouseClick(program.practice(), QStringLiteral("CmdNext"));
+        userClick(program.practice(), QStringLiteral("CmdNext"));
         QCOMPARE(program.shownNumber(), 2);
         program.fakes.clock->current = program.fakes.clock->current.addSecs(12);
 
@@ -287,8 +238,8 @@ private Q_SLOTS:
         // Question 4 right, by the keyboard alone.
         QCOMPARE(program.shownNumber(), 4);
         program.pick(1);
-        whenShown<frmAns>([](frmAns* feedback) { pressAccessKey(feedback, Qt::Key_B); });
-        pressAccessKey(program.practice(), Qt::Key_A);
+        whenModalAppears<frmAns>([](frmAns* feedback) { userAccessKey(feedback, Qt::Key_B); });
+        userAccessKey(program.practice(), Qt::Key_A);
         QTRY_COMPARE(program.shownNumber(), 5);
 
         const QList<StoredAnswer> answers = program.stored();
@@ -320,29 +271,29 @@ private Q_SLOTS:
     {
         StudyProgram program;
         QVERIFY(program.start());
-        mouseClick(program.menu(), QStringLiteral("CmdPractice"));
+        userClick(program.menu(), QStringLiteral("CmdPractice"));
         bool offeredAfterWrong = true;
         QString name, tip;
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             offeredAfterWrong = child<QCheckBox>(feedback, QStringLiteral("chkGuessed"))->isVisible();
-            mouseClick(feedback, QStringLiteral("cmdBack"));
+            userClick(feedback, QStringLiteral("cmdBack"));
         });
         program.pick(0); // question 1 wants option 1
-        mouseClick(program.practice(), QStringLiteral("CmdCheckAns"));
+        userClick(program.practice(), QStringLiteral("CmdCheckAns"));
         QVERIFY(!offeredAfterWrong);
 
         program.pick(1);
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             auto* box = child<QCheckBox>(feedback, QStringLiteral("chkGuessed"));
             name = box->accessibleName();
             tip = box->toolTip();
             QCOMPARE(box->text(), QStringLiteral("I &guessed"));
             // Alt+G ticks it, and Back leaves.
-            pressAccessKey(feedback, Qt::Key_G);
+            userAccessKey(feedback, Qt::Key_G);
             QTRY_VERIFY(box->isChecked());
-            pressAccessKey(feedback, Qt::Key_B);
+            userAccessKey(feedback, Qt::Key_B);
         });
-        mouseClick(program.practice(), QStringLiteral("CmdCheckAns"));
+        userClick(program.practice(), QStringLiteral("CmdCheckAns"));
         QTRY_COMPARE(program.shownNumber(), 2);
         QCOMPARE(name, QStringLiteral("I guessed"));
         QVERIFY(!tip.isEmpty());
@@ -357,22 +308,22 @@ private Q_SLOTS:
     {
         StudyProgram program;
         QVERIFY(program.start());
-        mouseClick(program.menu(), QStringLiteral("CmdPractice"));
+        userClick(program.menu(), QStringLiteral("CmdPractice"));
         program.pick(1);
         int keptWhenEnded = -1;
-        whenShown<frmAns>([&](frmAns* feedback) {
-            whenShown<FrmExplain>([&](FrmExplain* explain) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
                 // Ending the program skips every destructor: what is not on the disk by
                 // then is lost. Read the file with a reader of its own, without waiting.
                 program.app->context().services.programEnd->endNow(0);
                 HistoryStore store;
                 store.open(program.historyPath, HistoryStore::Access::ReadOnly);
                 keptWhenEnded = int(store.answers().size());
-                mouseClick(explain, QStringLiteral("CmdExit"));
+                userClick(explain, QStringLiteral("CmdExit"));
             });
-            mouseClick(feedback, QStringLiteral("Command1"));
+            userClick(feedback, QStringLiteral("Command1"));
         });
-        mouseClick(program.practice(), QStringLiteral("CmdCheckAns"));
+        userClick(program.practice(), QStringLiteral("CmdCheckAns"));
         QCOMPARE(program.fakes.programEnd->calls, 1);
         QCOMPARE(keptWhenEnded, 1);
         QCOMPARE(program.stored().size(), 1);
@@ -384,15 +335,15 @@ private Q_SLOTS:
         StudyProgram program(10);
         QVERIFY(program.start());
         program.fakes.messageBoxes->expect(SampleRulesTitle, MsgAnswer::Ok);
-        mouseClick(program.menu(), QStringLiteral("CmdSample"));
+        userClick(program.menu(), QStringLiteral("CmdSample"));
         FrmSampletest* test = program.app->sampleTestFlow()->testWindow();
         QVERIFY(test);
         // Two questions answered (the second after 7 seconds), the rest left when the
         // time runs out.
-        mouseClick(test, QStringLiteral("Option1_0"));
-        mouseClick(test, QStringLiteral("CmdNext"));
+        userClick(test, QStringLiteral("Option1_0"));
+        userClick(test, QStringLiteral("CmdNext"));
         program.fakes.clock->current = program.fakes.clock->current.addSecs(7);
-        mouseClick(test, QStringLiteral("Option1_2"));
+        userClick(test, QStringLiteral("Option1_2"));
         program.fakes.messageBoxes->expect(QStringLiteral("Warning - 10 mins remaining"), MsgAnswer::Ok);
         program.fakes.messageBoxes->expect(QStringLiteral("Warning - Times Up"), MsgAnswer::Ok);
         for (int i = 0; i < 45 * 60; ++i) {
@@ -435,7 +386,7 @@ private Q_SLOTS:
             QVERIFY(answer.part >= 1 && answer.part <= 3);
         }
         QCOMPARE(questions.size(), 20);
-        mouseClick(result, QStringLiteral("Command1")); // Main Menu
+        userClick(result, QStringLiteral("Command1")); // Main Menu
         program.menu()->hide();
     }
 
@@ -444,9 +395,9 @@ private Q_SLOTS:
         StudyProgram program(10);
         QVERIFY(program.start());
         program.fakes.messageBoxes->expect(SampleRulesTitle, MsgAnswer::Ok);
-        mouseClick(program.menu(), QStringLiteral("CmdSample"));
+        userClick(program.menu(), QStringLiteral("CmdSample"));
         QPointer<FrmSampletest> test = program.app->sampleTestFlow()->testWindow();
-        mouseClick(test, QStringLiteral("Option1_0"));
+        userClick(test, QStringLiteral("Option1_0"));
         // Closed down from outside: the menu comes back, and no test is kept.
         delete test.data();
         QTRY_VERIFY(program.menu()->isVisible());
@@ -506,25 +457,25 @@ private Q_SLOTS:
         QVERIFY(program.start());
         // Nothing answered yet: a calm word, and the menu stays.
         program.fakes.messageBoxes->expect(MistakesTitle, MsgAnswer::Ok);
-        mouseClick(program.menu(), QStringLiteral("CmdMistakes"));
+        userClick(program.menu(), QStringLiteral("CmdMistakes"));
         QCOMPARE(program.fakes.messageBoxes->answered().last().request.text,
                  QStringLiteral("You have no mistakes to practise. Well done!"));
         QVERIFY(program.menu()->isVisible());
         QVERIFY(!program.practice());
 
         // Day 1: questions 1 and 2 wrong, a minute apart, question 3 right.
-        mouseClick(program.menu(), QStringLiteral("CmdPractice"));
+        userClick(program.menu(), QStringLiteral("CmdPractice"));
         program.answerShown(false);
-        mouseClick(program.practice(), QStringLiteral("CmdNext"));
+        userClick(program.practice(), QStringLiteral("CmdNext"));
         program.fakes.clock->current = program.fakes.clock->current.addSecs(60);
         program.answerShown(false);
-        mouseClick(program.practice(), QStringLiteral("CmdNext"));
+        userClick(program.practice(), QStringLiteral("CmdNext"));
         program.answerShown(true);
         program.returnToMenu();
 
         // The latest mistake first; the mode shows where the learner is in its list.
         program.nextDay();
-        pressAccessKey(program.menu(), Qt::Key_M);
+        userAccessKey(program.menu(), Qt::Key_M);
         QTRY_VERIFY(program.practice());
         FrmPracQuest* window = program.practice();
         QVERIFY(window);
@@ -544,12 +495,12 @@ private Q_SLOTS:
         program.answerShown(true);
         QCOMPARE(labelText(window, QStringLiteral("LblListPlace")), QStringLiteral("Question 2 of 2"));
         QCOMPARE(program.shownNumber(), 1);
-        mouseClick(window, QStringLiteral("CmdPrev"));
+        userClick(window, QStringLiteral("CmdPrev"));
         QCOMPARE(program.shownNumber(), 2);
-        mouseClick(window, QStringLiteral("CmdNext"));
+        userClick(window, QStringLiteral("CmdNext"));
         program.answerShown(false);
         program.fakes.messageBoxes->expect(MistakesTitle, MsgAnswer::Ok);
-        mouseClick(window, QStringLiteral("CmdNext"));
+        userClick(window, QStringLiteral("CmdNext"));
         QCOMPARE(program.fakes.messageBoxes->answered().last().request.text,
                  QStringLiteral("That was the last question of My Mistakes."));
         QVERIFY(program.menu()->isVisible());
@@ -560,7 +511,7 @@ private Q_SLOTS:
         QTRY_VERIFY(program.practice());
         QCOMPARE(labelText(program.practice(), QStringLiteral("LblListPlace")), QStringLiteral("Question 1 of 2"));
         QCOMPARE(program.shownNumber(), 1); // the latest mistake
-        mouseClick(program.practice(), QStringLiteral("CmdNext"));
+        userClick(program.practice(), QStringLiteral("CmdNext"));
         // A second right answer the same day counts once; a right answer on the last
         // question ends the list.
         program.fakes.messageBoxes->expect(MistakesTitle, MsgAnswer::Ok);
@@ -569,19 +520,19 @@ private Q_SLOTS:
 
         // Day 3: right again, on a second day: question 2 leaves; question 1 stays.
         program.nextDay();
-        mouseClick(program.menu(), QStringLiteral("CmdMistakes"));
+        userClick(program.menu(), QStringLiteral("CmdMistakes"));
         QCOMPARE(program.shownNumber(), 1);
-        mouseClick(program.practice(), QStringLiteral("CmdNext"));
+        userClick(program.practice(), QStringLiteral("CmdNext"));
         QCOMPARE(program.shownNumber(), 2);
         program.fakes.messageBoxes->expect(MistakesTitle, MsgAnswer::Ok);
         program.answerShown(true);
-        mouseClick(program.menu(), QStringLiteral("CmdMistakes"));
+        userClick(program.menu(), QStringLiteral("CmdMistakes"));
         QCOMPARE(labelText(program.practice(), QStringLiteral("LblListPlace")), QStringLiteral("Question 1 of 1"));
         QCOMPARE(program.shownNumber(), 1);
         program.returnToMenu();
 
         // The described practice is as it was: no list, its heading and its controls.
-        mouseClick(program.menu(), QStringLiteral("CmdPractice"));
+        userClick(program.menu(), QStringLiteral("CmdPractice"));
         window = program.practice();
         QCOMPARE(window->studyMode(), std::nullopt);
         QCOMPARE(labelText(window, QStringLiteral("LblHeader")), QStringLiteral("Practice Question"));
@@ -597,7 +548,7 @@ private Q_SLOTS:
         StudyProgram program(4); // sixteen questions
         QVERIFY(program.start());
         // A new learner: the first ten questions, as new ones.
-        pressAccessKey(program.menu(), Qt::Key_R);
+        userAccessKey(program.menu(), Qt::Key_R);
         QTRY_VERIFY(program.practice());
         FrmPracQuest* window = program.practice();
         QVERIFY(window);
@@ -614,21 +565,21 @@ private Q_SLOTS:
             QCOMPARE(answer.mode, QStringLiteral("review"));
 
         // Later the same day: seven new ones are left for today, and nothing is due.
-        mouseClick(program.menu(), QStringLiteral("CmdReview"));
+        userClick(program.menu(), QStringLiteral("CmdReview"));
         QCOMPARE(labelText(program.practice(), QStringLiteral("LblListPlace")), QStringLiteral("Question 1 of 7"));
         QCOMPARE(program.shownNumber(), 4);
         program.returnToMenu();
 
         // The next day the wrong one is due first, then ten new ones.
         program.nextDay();
-        mouseClick(program.menu(), QStringLiteral("CmdReview"));
+        userClick(program.menu(), QStringLiteral("CmdReview"));
         QCOMPARE(labelText(program.practice(), QStringLiteral("LblListPlace")), QStringLiteral("Question 1 of 11"));
         QCOMPARE(program.shownNumber(), 3);
         program.returnToMenu();
 
         // Three days after the first answers the two right ones are due as well.
         program.nextDay(2);
-        mouseClick(program.menu(), QStringLiteral("CmdReview"));
+        userClick(program.menu(), QStringLiteral("CmdReview"));
         QCOMPARE(labelText(program.practice(), QStringLiteral("LblListPlace")), QStringLiteral("Question 1 of 13"));
         program.returnToMenu();
         // The menu reads only what this list needs; the whole cards give the same list.
@@ -647,7 +598,9 @@ private Q_SLOTS:
         StudyProgram program(1); // four questions
         QVERIFY(program.start());
         // Every question answered right this morning, as another copy of the program
-        // would have left them.
+        // would have left them: once the program's own writer has made the file, so the
+        // two do not race to create it.
+        program.app->recorder()->waitUntilWritten();
         {
             HistoryStore store;
             QCOMPARE(store.open(program.historyPath), HistoryStore::Status::Open);
@@ -666,7 +619,7 @@ private Q_SLOTS:
         }
         QCOMPARE(program.stored().size(), 4);
         program.fakes.messageBoxes->expect(ReviewTitle, MsgAnswer::Ok);
-        mouseClick(program.app->mainMenu(), QStringLiteral("CmdReview"));
+        userClick(program.app->mainMenu(), QStringLiteral("CmdReview"));
         QCOMPARE(program.fakes.messageBoxes->answered().last().request.text,
                  QStringLiteral("Nothing is due for review today."));
         QVERIFY(!program.practice());
@@ -685,7 +638,7 @@ private Q_SLOTS:
                  qPrintable(told.text));
         QCOMPARE(told.icon, MsgIcon::Information);
 
-        mouseClick(program.menu(), QStringLiteral("CmdPractice"));
+        userClick(program.menu(), QStringLiteral("CmdPractice"));
         program.answerShown(true);
         QCOMPARE(program.stored().size(), 1);
         QCOMPARE(program.fakes.messageBoxes->answered().size(), 1);
@@ -710,14 +663,14 @@ private Q_SLOTS:
         QVERIFY(!program.app->recorder()->isRecording());
 
         // Practice works as ever, without "I guessed" and without another word.
-        mouseClick(program.menu(), QStringLiteral("CmdPractice"));
+        userClick(program.menu(), QStringLiteral("CmdPractice"));
         bool guessOffered = true;
-        whenShown<frmAns>([&](frmAns* feedback) {
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
             guessOffered = child<QCheckBox>(feedback, QStringLiteral("chkGuessed"))->isVisible();
-            mouseClick(feedback, QStringLiteral("cmdBack"));
+            userClick(feedback, QStringLiteral("cmdBack"));
         });
         program.pick(1);
-        mouseClick(program.practice(), QStringLiteral("CmdCheckAns"));
+        userClick(program.practice(), QStringLiteral("CmdCheckAns"));
         QVERIFY(!guessOffered);
         QCOMPARE(program.shownNumber(), 2);
         QCOMPARE(program.state.PracticeAnswers.at(0).Correct, std::int16_t(1));
@@ -725,7 +678,7 @@ private Q_SLOTS:
         // The lists read as empty.
         program.fakes.messageBoxes->expect(MistakesTitle, MsgAnswer::Ok);
         program.returnToMenu();
-        mouseClick(program.menu(), QStringLiteral("CmdMistakes"));
+        userClick(program.menu(), QStringLiteral("CmdMistakes"));
         QCOMPARE(program.fakes.messageBoxes->answered().size(), 2);
         program.menu()->hide();
     }

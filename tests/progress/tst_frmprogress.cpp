@@ -9,6 +9,7 @@
 #include "progress/FrmProgress.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 #include "support/WindowFixture.h"
 
 #include <QAccessible>
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(learner.fixture.fakes.fileDialogs->suggestions.first().endsWith(
             QStringLiteral("tarvelo-answers-2026-12-13.csv")));
 
-        QTest::mouseClick(window.cmdExport(), Qt::LeftButton);
+        userClick(window.cmdExport());
         QTRY_VERIFY(window.cmdExport()->isEnabled()); // read and written on a worker thread meanwhile
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));

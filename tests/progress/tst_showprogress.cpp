@@ -7,6 +7,7 @@
 #include "support/FakeServices.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,7 +35,7 @@ private Q_SLOTS:
         auto* menu = static_cast<frmMain*>(app.mainMenu());
         QVERIFY(QTest::qWaitForWindowActive(menu));
 
-        QTest::mouseClick(menu->cmdProgress(), Qt::LeftButton);
+        userClick(menu->cmdProgress());
         FrmProgress* progress = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* found = qobject_cast<FrmProgress*>(widget); found && found->isVisible())
