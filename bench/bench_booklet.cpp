@@ -4,6 +4,7 @@
 //  - the download's throughput on loopback, next to curl's for the same file from the
 //    same server (python3's http.server serving the sample booklet's folder).
 
+#include "NoWindows.h"
 #include "booklet/BookletFile.h"
 #include "booklet/BookletViewers.h"
 #include "booklet/BookletPage.h"
@@ -36,25 +37,6 @@
 #include <vector>
 
 namespace {
-
-/// Answers every call and shows nothing: the benchmark never opens a window of its own.
-class NoWindows : public AppWindows {
-public:
-    QWidget* mainMenu() override { return nullptr; }
-    void showMainMenu() override {}
-    void hideMainMenu() override {}
-    void openPractice(int, int) override {}
-    void showExplanation(QWidget*, int, const QString&, int, int) override {}
-    void openSampleTest() override {}
-    void openRulesTest(const TestRules&) override {}
-    void showBookletHint(QWidget*, const HintPosition&) override {}
-    void releaseBookletViewer(QWidget*) override {}
-    void showBookletViewer() override {}
-    void showAbout(QWidget*) override {}
-    void showHelp() override {}
-    void showProgress() override {}
-    QWidget* currentWindow() override { return nullptr; }
-};
 
 double median(std::vector<double> values)
 {

@@ -7,11 +7,13 @@
 //
 //   bench_progress [LARGE.sqlite]   keeps the history in that file and reuses it
 
+#include "NoWindows.h"
 #include "history/AnswerRecord.h"
 #include "history/HistoryStore.h"
 #include "progress/FrmProgress.h"
 #include "progress/HistoryReading.h"
 #include "session/AppContext.h"
+#include "shell/RealServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,29 +32,6 @@ namespace {
 
 constexpr int Questions = 10000;
 constexpr int Answers = 100000;
-
-class NoWindows : public AppWindows {
-public:
-    QWidget* mainMenu() override { return nullptr; }
-    void showMainMenu() override {}
-    void hideMainMenu() override {}
-    void openPractice(int, int) override {}
-    void showExplanation(QWidget*, int, const QString&, int, int) override {}
-    void openSampleTest() override {}
-    void openRulesTest(const TestRules&) override {}
-    void showBookletHint(QWidget*, const HintPosition&) override {}
-    void releaseBookletViewer(QWidget*) override {}
-    void showBookletViewer() override {}
-    void showAbout(QWidget*) override {}
-    void showHelp() override {}
-    void showProgress() override {}
-    QWidget* currentWindow() override { return nullptr; }
-};
-
-class SystemClock : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
 
 class FixedScreen : public ScreenInfo {
 public:
@@ -149,8 +128,7 @@ int main(int argc, char** argv)
         std::printf("(built the %d-answer history in %.1f s)\n", Answers, fill.elapsed() / 1000.0);
     }
 
-    Services services;
-    services.clock = std::make_shared<SystemClock>();
+    Services services = makeRealServices();
     services.random = std::make_shared<RandomSource>(1u);
     services.screen = std::make_shared<FixedScreen>();
     SessionState state;
