@@ -25,6 +25,7 @@
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 #include "support/UserInput.h"
+#include "support/WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -46,36 +47,6 @@ const QString HistoryTitle = QStringLiteral("Information - Study History");
 const QString MistakesTitle = QStringLiteral("Information - My Mistakes");
 const QString ReviewTitle = QStringLiteral("Information - Today's Review");
 const QString SampleRulesTitle = QStringLiteral("Information - Please read Sample demonstration test instruction!");
-
-// A 1 x 1 GIF picture, enough for the feedback window to load.
-const QByteArray TinyGif = QByteArray::fromHex(
-    "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
-
-template <typename T>
-T* child(QWidget* window, const QString& name)
-{
-    T* found = window ? window->findChild<T*>(name) : nullptr;
-    if (!found)
-        qWarning("no child %s", qPrintable(name));
-    return found;
-}
-
-QString labelText(QWidget* window, const QString& name)
-{
-    QLabel* label = child<QLabel>(window, name);
-    return label ? label->text() : QStringLiteral("<missing>");
-}
-
-/// What a screen reader does: runs an action of the widget's accessible interface.
-void doAccessibleAction(QWidget* widget, const QString& action)
-{
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-    QVERIFY(iface);
-    QAccessibleActionInterface* actions = iface->actionInterface();
-    QVERIFY2(actions, qPrintable(widget->objectName()));
-    QVERIFY2(actions->actionNames().contains(action), qPrintable(actions->actionNames().join(QLatin1Char(','))));
-    actions->doAction(action);
-}
 
 /// How the learner leaves the feedback window.
 enum class Leave { Back, CloseBox, Explain };
@@ -144,7 +115,7 @@ struct StudyProgram {
             if (guessed) {
                 auto* box = child<QCheckBox>(feedback, QStringLiteral("chkGuessed"));
                 QVERIFY(box && box->isVisible());
-                doAccessibleAction(box, QAccessibleActionInterface::toggleAction());
+                userAccessibleAction(box, QAccessibleActionInterface::toggleAction());
                 QVERIFY(box->isChecked());
             }
             switch (leave) {
@@ -507,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(program.stored().last().mode, QStringLiteral("review"));
 
         // Question 2 has one day with a right answer since its mistake: still listed.
-        doAccessibleAction(program.menu()->CmdMistakes(), QAccessibleActionInterface::pressAction());
+        userAccessibleAction(program.menu()->CmdMistakes(), QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(program.practice());
         QCOMPARE(labelText(program.practice(), QStringLiteral("LblListPlace")), QStringLiteral("Question 1 of 2"));
         QCOMPARE(program.shownNumber(), 1); // the latest mistake

@@ -186,10 +186,8 @@ void tst_FrmPdf::zoomButtonsCanBeFoundAndUsedWithoutKeys()
     QTRY_VERIFY(h.viewer->fitsWidth());
     QCOMPARE(h.viewer->pageView()->width(), h.area()->viewport()->width());
 
-    QAccessibleInterface* zoomIn = QAccessible::queryAccessibleInterface(h.button("cmdZoomIn"));
-    QVERIFY(zoomIn && zoomIn->actionInterface());
     const double before = h.viewer->zoom();
-    zoomIn->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    userAccessibleAction(h.button("cmdZoomIn"));
     QTRY_VERIFY(h.viewer->zoom() > before);
     QVERIFY(!h.viewer->fitsWidth());
 
@@ -215,8 +213,7 @@ void tst_FrmPdf::speakerReadsTheMarkedParagraph()
 
     userClick(speaker);
     QTest::keyClick(h.viewer.get(), Qt::Key_A, Qt::AltModifier);
-    QAccessible::queryAccessibleInterface(speaker)->actionInterface()->doAction(
-        QAccessibleActionInterface::pressAction());
+    userAccessibleAction(speaker);
     QTRY_COMPARE(h.fakes.speech->said.size(), 3);
     QCOMPARE(h.fakes.speech->said, QStringList(3, QStringLiteral("Page 3")));
     QVERIFY(h.fakes.sound->played.isEmpty());

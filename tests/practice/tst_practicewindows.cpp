@@ -11,6 +11,7 @@
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 #include "support/UserInput.h"
+#include "support/WidgetLookup.h"
 #include "session/StudyHistory.h"
 #include "support/WindowFixture.h"
 
@@ -42,25 +43,6 @@ const QString NonTestableEnd = QStringLiteral("Finished - Goto Result!");
 const QString ReaderMissing = QStringLiteral("Warning - Adobe Acrobat Reader not found");
 const QString InputError = QStringLiteral("Warning - Input Error!");
 
-// A 1 x 1 GIF picture, enough for the feedback window to load.
-const QByteArray TinyGif = QByteArray::fromHex(
-    "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
-
-template <typename T>
-T* child(QWidget* window, const QString& name)
-{
-    T* found = window->findChild<T*>(name);
-    if (!found)
-        qWarning("no child %s", qPrintable(name));
-    return found;
-}
-
-QString labelText(QWidget* window, const QString& name)
-{
-    QLabel* label = child<QLabel>(window, name);
-    return label ? label->text() : QStringLiteral("<missing>");
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -79,19 +61,6 @@ void leaveWithAccessKey(QWidget* dialog, Qt::Key key)
         ++g_keysThatDidNothing;
         guard->hide();
     }
-}
-
-/// What a screen reader or voice control does: runs an action of the widget's
-/// accessible interface.
-void doAccessibleAction(QWidget* widget, const QString& action)
-{
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-    QVERIFY(iface);
-    QAccessibleActionInterface* actions = iface->actionInterface();
-    QVERIFY2(actions, qPrintable(widget->objectName()));
-    QVERIFY2(actions->actionNames().contains(action) || action == QAccessibleActionInterface::pressAction(),
-             qPrintable(actions->actionNames().join(QLatin1Char(','))));
-    actions->doAction(action);
 }
 
 /// Problems a keyboard or screen-reader user meets in one window: a window not exposed
@@ -547,7 +516,7 @@ private Q_SLOTS:
         userClick(window, QStringLiteral("CmdNonTest"));
         QCOMPARE(int(window->get_mode()), 1);
         QCOMPARE(int(window->Get_index()), 9);
-        doAccessibleAction(values, QAccessibleActionInterface::pressAction());
+        userAccessibleAction(values, QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(int(window->Get_index()), 12);
         window->hide();
 
@@ -910,7 +879,7 @@ private Q_SLOTS:
             userClick(speaker);
             userAccessKey(feedback, Qt::Key_A);
             QTRY_COMPARE(practice.fakes.speech->said.size(), 2);
-            doAccessibleAction(speaker, QAccessibleActionInterface::pressAction());
+            userAccessibleAction(speaker, QAccessibleActionInterface::pressAction());
             saidInFeedback = practice.fakes.speech->said;
             practice.fakes.speech->said.clear();
             whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
@@ -918,7 +887,7 @@ private Q_SLOTS:
                 userClick(explainSpeaker);
                 userAccessKey(explain, Qt::Key_A);
                 QTRY_COMPARE(practice.fakes.speech->said.size(), 2);
-                doAccessibleAction(explainSpeaker, QAccessibleActionInterface::pressAction());
+                userAccessibleAction(explainSpeaker, QAccessibleActionInterface::pressAction());
                 saidInExplanation = practice.fakes.speech->said;
                 userClick(explain, QStringLiteral("CmdExit"));
             });
@@ -975,7 +944,7 @@ private Q_SLOTS:
         userClick(first);
         QCOMPARE(practice.fakes.speech->speaking, QString());
         QCOMPARE(practice.fakes.sound->playing, practice.home.filePath(QStringLiteral("Audio/q2a1.wav")));
-        doAccessibleAction(question, QAccessibleActionInterface::pressAction());
+        userAccessibleAction(question, QAccessibleActionInterface::pressAction());
         QCOMPARE(practice.fakes.sound->playing, QString());
         QCOMPARE(practice.fakes.speech->speaking, QStringLiteral("Question text 2?"));
         window->hide();
@@ -1075,9 +1044,12 @@ private Q_SLOTS:
 
         auto* third = child<QRadioButton>(window, QStringLiteral("Option1_2"));
         if (how == QLatin1String("toggle")) {
-            doAccessibleAction(third, QAccessibleActionInterface::toggleAction());
+            userAccessibleAction(third, QAccessibleActionInterface::toggleAction());
         } else if (how == QLatin1String("press")) {
-            doAccessibleAction(third, QAccessibleActionInterface::pressAction());
+            // Qt lists only Toggle for a round option but carries out a Press as well, and
+            // some tools send a Press to whatever they activate: sent as such a tool does.
+            QAccessible::queryAccessibleInterface(third)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
         } else if (how == QLatin1String("mouse")) {
             userClick(third);
         } else if (how == QLatin1String("arrows")) {
@@ -1239,7 +1211,7 @@ private Q_SLOTS:
             offered = child<QLineEdit>(jump, QStringLiteral("Text1"))->text();
             jump->close();
         });
-        doAccessibleAction(label, QAccessibleActionInterface::pressAction());
+        userAccessibleAction(label, QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(offered, QStringLiteral("3"));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         window->hide();

@@ -88,11 +88,12 @@ QString cellText(QTableWidget* table, int row, int column)
     return item ? item->text() : QStringLiteral("<none>");
 }
 
-void press(QWidget* widget)
+/// Shows the window as the menu does and waits until it has read the history.
+void showAndRead(FrmProgress& window)
 {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    QVERIFY(accessible && accessible->actionInterface());
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    window.load();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(!window.isReading());
 }
 
 } // namespace
@@ -176,9 +177,7 @@ private Q_SLOTS:
         Learner learner;
         learner.writeHistory();
         FrmProgress window(learner.fixture.context());
-        window.load();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(!window.isReading());
+        showAndRead(window);
         QVERIFY(window.lblNoHistory()->isHidden());
 
         QTableWidget* parts = window.tblParts();
@@ -220,9 +219,7 @@ private Q_SLOTS:
         Learner learner;
         learner.writeHistory();
         FrmProgress window(learner.fixture.context());
-        window.load();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(!window.isReading());
+        showAndRead(window);
         QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
         QCOMPARE(window.tabs()->currentIndex(), 1);
         QTRY_VERIFY(!window.isEstimating() && !window.readiness().isEmpty());
@@ -274,9 +271,7 @@ private Q_SLOTS:
         const QString target = learner.home.filePath(QStringLiteral("my answers.csv"));
         learner.fixture.fakes.fileDialogs->paths = {QString(), target}; // Cancel first, then a file
         FrmProgress window(learner.fixture.context());
-        window.load();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(!window.isReading());
+        showAndRead(window);
 
         QVERIFY(window.cmdExport()->isEnabled());
         // An access key clicks its button a moment later, as a click would look.
@@ -303,7 +298,7 @@ private Q_SLOTS:
         // A place that cannot be written is told plainly, and nothing is half written.
         learner.fixture.fakes.fileDialogs->paths = {learner.home.filePath(QStringLiteral("no such folder/a.csv"))};
         learner.fixture.fakes.messageBoxes->expect(QStringLiteral("Warning - Export"), MsgAnswer::Ok);
-        press(window.cmdExport());
+        userAccessibleAction(window.cmdExport());
         QTRY_COMPARE(learner.fixture.fakes.messageBoxes->pendingCount(), 0);
         QVERIFY(learner.fixture.fakes.messageBoxes->answered().last().request.text.startsWith(
             QStringLiteral("Your answers could not be saved in")));
@@ -325,9 +320,7 @@ private Q_SLOTS:
         if (!fileBytes.isEmpty())
             learner.home.write(QStringLiteral("history/history.sqlite"), fileBytes);
         FrmProgress window(learner.fixture.context());
-        window.load();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(!window.isReading());
+        showAndRead(window);
         QVERIFY(window.lblNoHistory()->isVisible());
         QCOMPARE(window.lblNoHistory()->text(),
                  QStringLiteral("No answers are kept yet. Practise a few questions and come back."));
@@ -351,9 +344,7 @@ private Q_SLOTS:
         Learner learner;
         learner.writeHistory();
         FrmProgress window(learner.fixture.context());
-        window.load();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(!window.isReading());
+        showAndRead(window);
         QTRY_VERIFY(!window.isEstimating());
 
         // Every control the user acts on has a name a screen reader says, and Tab reaches it.
@@ -379,15 +370,11 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         QCOMPARE(learner.fixture.windows.calls.last(), QStringLiteral("showMainMenu"));
         learner.fixture.windows.calls.clear();
-        window.load();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(!window.isReading());
-        press(window.cmdReturn());
+        showAndRead(window);
+        userAccessibleAction(window.cmdReturn());
         QTRY_VERIFY(!window.isVisible());
         QCOMPARE(learner.fixture.windows.calls, QStringList{QStringLiteral("showMainMenu")});
-        window.load();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(!window.isReading());
+        showAndRead(window);
         QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
         QTRY_VERIFY(!window.isVisible());
     }

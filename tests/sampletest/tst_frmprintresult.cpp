@@ -138,8 +138,7 @@ private Q_SLOTS:
         // An access key presses its button after a short flash.
         QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(pressed(), 2);
-        QAccessible::queryAccessibleInterface(user)->actionInterface()->doAction(
-            QAccessibleActionInterface::pressAction());
+        userAccessibleAction(user);
         QCOMPARE(pressed(), 3);
         QVERIFY(fakes.messageBoxes->answered().isEmpty());
         if (expectWaves) {

@@ -915,10 +915,7 @@ private Q_SLOTS:
         QSignalSpy recorded(test(), &FrmSampletest::choiceRecorded);
 
         // A screen reader's Toggle action sends no click.
-        QAccessibleInterface* option = accessible(test()->Option1(1));
-        QVERIFY(option && option->actionInterface());
-        QVERIFY(option->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
-        option->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        userAccessibleAction(test()->Option1(1), QAccessibleActionInterface::toggleAction());
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(m_state.TestAnswers[0].Chosen, std::int16_t(1));
         QVERIFY(test()->CmdNext()->isVisible());

@@ -15,17 +15,6 @@ using testsupport::PrivateSoundServer;
 
 namespace {
 const QString Sentence = QStringLiteral("Canberra is the capital city of Australia.");
-
-/// How many streams the server is playing now, as the server itself counts them.
-int streamsPlaying()
-{
-    QProcess pactl;
-    pactl.start(QStandardPaths::findExecutable(QStringLiteral("pactl")),
-                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
-        return -1;
-    return int(QString::fromLocal8Bit(pactl.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
-}
 } // namespace
 
 class TestFliteSpeechOutput : public QObject {
@@ -68,7 +57,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sound->isPlaying(), 20000);
         QCOMPARE(sound->currentFile(), waves.first());
         QVERIFY(QFile(waves.first()).size() > 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(streamsPlaying(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.streamsPlaying(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(speech.state(), SpeechState::Ready, 30000);
         QCOMPARE(seen, (QList<SpeechState>{SpeechState::Speaking, SpeechState::Ready}));
         // Heard and gone: nothing is left in the private folder.
@@ -95,7 +84,7 @@ private Q_SLOTS:
         // Another sound takes over: the voice is done, and says so.
         speech.stop();
         QCOMPARE(speech.state(), SpeechState::Ready);
-        QTRY_COMPARE_WITH_TIMEOUT(streamsPlaying(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.streamsPlaying(), 0, 10000);
 
         // Pressed again and again while it is still being made: only the last one is heard.
         for (int i = 0; i < 20; ++i)

@@ -39,16 +39,6 @@ bool writeTone(const QString& path, double seconds, double frequency)
     return out.status() == QDataStream::Ok;
 }
 
-/// How many streams the server is playing now, as the server itself counts them.
-int streamsPlaying()
-{
-    QProcess pactl;
-    pactl.start(QStandardPaths::findExecutable(QStringLiteral("pactl")),
-                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
-        return -1;
-    return int(QString::fromLocal8Bit(pactl.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
-}
 
 } // namespace
 
@@ -95,7 +85,7 @@ private Q_SLOTS:
         QTRY_VERIFY(sound.isPlaying());
         QCOMPARE(sound.currentFile(), m_question);
         QVERIFY(!sound.failed());
-        QTRY_COMPARE(streamsPlaying(), 1);
+        QTRY_COMPARE(m_server.streamsPlaying(), 1);
     }
 
     // Reading the first option while the question is still being read stops the question.
@@ -107,11 +97,11 @@ private Q_SLOTS:
         sound.play(m_answer);
         QCOMPARE(sound.currentFile(), m_answer);
         QTRY_VERIFY(sound.isPlaying());
-        QTRY_COMPARE(streamsPlaying(), 1);
+        QTRY_COMPARE(m_server.streamsPlaying(), 1);
         // The same sound again starts it from the beginning.
         sound.play(m_answer);
         QTRY_VERIFY(sound.isPlaying());
-        QTRY_COMPARE(streamsPlaying(), 1);
+        QTRY_COMPARE(m_server.streamsPlaying(), 1);
     }
 
     void aFileThatCannotBePlayedStaysSilent()
@@ -128,7 +118,7 @@ private Q_SLOTS:
         sound.play(broken);
         QTRY_VERIFY(sound.failed());
         QVERIFY(!sound.isPlaying());
-        QTRY_COMPARE(streamsPlaying(), 0);
+        QTRY_COMPARE(m_server.streamsPlaying(), 0);
 
         // The failure does not stick: the next good file plays.
         sound.play(m_answer);

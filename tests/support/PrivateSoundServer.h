@@ -70,6 +70,18 @@ public:
         m_pid.reset();
     }
 
+    /// How many streams the server is playing now, as the server itself counts them; -1
+    /// when it cannot be asked.
+    int streamsPlaying() const
+    {
+        QProcess pactl;
+        pactl.start(QStandardPaths::findExecutable(QStringLiteral("pactl")),
+                    {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+        if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
+            return -1;
+        return int(QString::fromLocal8Bit(pactl.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+    }
+
     QString whyNot;
 
 private:

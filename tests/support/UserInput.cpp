@@ -1,6 +1,8 @@
 #include "UserInput.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -115,6 +117,23 @@ void userAccessKey(QWidget* window, Qt::Key key)
     }
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused && focused->window() == window ? focused : window, key, Qt::AltModifier);
+}
+
+void userAccessibleAction(QWidget* control, const QString& action)
+{
+    const QString wanted = action.isEmpty() ? QAccessibleActionInterface::pressAction() : action;
+    if (!reachable(control, "use an accessibility action on"))
+        return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(wanted)) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 offers no \"%2\" action (it offers: %3)")
+                                    .arg(controlName(control), wanted,
+                                         actions ? actions->actionNames().join(QStringLiteral(", ")) : QString())),
+                     __FILE__, __LINE__);
+        return;
+    }
+    actions->doAction(wanted);
 }
 
 } // namespace testsupport

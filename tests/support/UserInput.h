@@ -21,6 +21,11 @@ void userKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
 /// on the control that has the focus there.
 void userAccessKey(QWidget* window, Qt::Key key);
 
+/// What a screen reader or voice control does: runs `action` (the press by default) of
+/// the control's accessible interface. Fails, naming the control, when it cannot be
+/// reached or does not offer that action.
+void userAccessibleAction(QWidget* control, const QString& action = QString());
+
 /// How a failure names a control: its objectName, or its class where it has none.
 QString controlName(const QWidget* widget);
 
