@@ -47,7 +47,9 @@ build)
     dpkg-deb --info "$deb"
     # The libraries come from dpkg-shlibdeps, not from a typed list.
     depends=$(dpkg-deb --field "$deb" Depends)
-    for lib in libqt6widgets6 libqt6pdf6 libqt6multimedia6 libqt6charts6 libqt6texttospeech6 libc6; do
+    # The window system plugin and the SQLite driver are loaded at run time: named by hand.
+    for lib in libqt6widgets6 libqt6pdf6 libqt6multimedia6 libqt6charts6 libqt6texttospeech6 libc6 \
+        qt6-qpa-plugins libqt6sql6-sqlite; do
         [[ $depends == *"$lib"* ]] || { echo "Depends lacks $lib: $depends" >&2; exit 1; }
     done
     # Reading aloud without recorded waves needs the flite program.

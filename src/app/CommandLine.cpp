@@ -14,7 +14,68 @@ bool isVersion(const QString& argument)
     return argument == QLatin1String("--version") || argument == QLatin1String("-v");
 }
 
+// Qt's own options, as QGuiApplication, QApplication and the X11 platform take them, with
+// whether a value follows. Qt reads "--style" as "-style", and "-style=fusion" too.
+struct QtOption {
+    QLatin1String name;
+    bool takesValue;
+};
+constexpr QtOption QtOptions[] = {
+    {QLatin1String("platform"), true},      {QLatin1String("platformpluginpath"), true},
+    {QLatin1String("platformtheme"), true}, {QLatin1String("plugin"), true},
+    {QLatin1String("qwindowgeometry"), true}, {QLatin1String("geometry"), true},
+    {QLatin1String("qwindowicon"), true},   {QLatin1String("icon"), true},
+    {QLatin1String("qwindowtitle"), true},  {QLatin1String("title"), true},
+    {QLatin1String("session"), true},       {QLatin1String("display"), true},
+    {QLatin1String("name"), true},          {QLatin1String("style"), true},
+    {QLatin1String("stylesheet"), true},    {QLatin1String("reverse"), false},
+    {QLatin1String("widgetcount"), false},  {QLatin1String("nograb"), false},
+    {QLatin1String("dograb"), false},       {QLatin1String("sync"), false},
+    {QLatin1String("testability"), false},  {QLatin1String("qmljsdebugger"), true},
+};
+
+// How many arguments from `at` are one Qt option with its value; 0 when it is none.
+int qtOptionLength(const QStringList& arguments, qsizetype at)
+{
+    QString argument = arguments.at(at);
+    if (argument.startsWith(QLatin1String("--")))
+        argument.remove(0, 1);
+    if (!argument.startsWith(u'-') || argument.size() < 2)
+        return 0;
+    const QString word = argument.mid(1).section(u'=', 0, 0);
+    const bool valueAttached = argument.contains(u'=');
+    for (const QtOption& option : QtOptions) {
+        if (word != option.name)
+            continue;
+        if (!option.takesValue)
+            return valueAttached ? 0 : 1;
+        if (valueAttached)
+            return 1;
+        return at + 1 < arguments.size() ? 2 : 0;
+    }
+    return 0;
+}
+
 } // namespace
+
+QStringList CommandLine::withoutQtOptions(const QStringList& arguments)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size();) {
+        if (arguments.at(i) == QLatin1String("--")) {
+            rest << arguments.mid(i);
+            break;
+        }
+        const int length = qtOptionLength(arguments, i);
+        if (length > 0) {
+            i += length;
+        } else {
+            rest << arguments.at(i);
+            ++i;
+        }
+    }
+    return rest;
+}
 
 CommandLine CommandLine::read(const QStringList& arguments)
 {
@@ -34,15 +95,27 @@ CommandLine CommandLine::read(const QStringList& arguments)
             return line;
         }
     }
+    const QStringList unknown = unknownArguments(withoutQtOptions(arguments));
+    if (!unknown.isEmpty()) {
+        line.m_action = Action::Refuse;
+        line.m_text = refusalText(unknown);
+    }
     return line;
 }
 
 QStringList CommandLine::unknownArguments(const QStringList& arguments)
 {
     QStringList unknown;
-    for (const QString& argument : arguments)
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            // The end of the options; the program takes no other arguments.
+            unknown << arguments.mid(i + 1);
+            break;
+        }
         if (!isHelp(argument) && !isVersion(argument))
             unknown << argument;
+    }
     return unknown;
 }
 

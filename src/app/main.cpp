@@ -40,6 +40,10 @@ int main(int argc, char** argv)
     // --help and --version answer before any window system is opened, so they work
     // without a display and never reach the running copy.
     const CommandLine line = CommandLine::read(argumentsAfterProgramName(argc, argv));
+    if (line.action() == CommandLine::Action::Refuse) {
+        print(stderr, line.text());
+        return 2;
+    }
     if (line.action() != CommandLine::Action::Run) {
         print(stdout, line.text());
         return std::ferror(stdout) ? 1 : 0;

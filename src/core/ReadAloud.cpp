@@ -43,7 +43,9 @@ void speak(const Services& services, const Settings& settings, const QString& wa
 {
     SpeechOutput* speech = services.speech.get();
     if (!speech || !speech->available()) {
-        if (!speech || speech->firstNotice(NoEngineNotice))
+        // Said once where a recorded file still plays; every time where a press would
+        // otherwise do nothing at all.
+        if (!speech || wavePath.isEmpty() || speech->firstNotice(NoEngineNotice))
             services.messageBoxes->tell(noSpeechEngineText(), NoSpeechEngineTitle, MsgIcon::Information);
         // The recorded files do not need the engine.
         if (!wavePath.isEmpty())
@@ -54,7 +56,8 @@ void speak(const Services& services, const Settings& settings, const QString& wa
         return;
     if (!settings.voice.isEmpty()) {
         const QStringList offered = speech->voiceNames();
-        if (!offered.contains(settings.voice) && speech->firstNotice(UnknownVoiceNotice))
+        // An engine still listing its voices offers none yet: that is no reason to warn.
+        if (!offered.isEmpty() && !offered.contains(settings.voice) && speech->firstNotice(UnknownVoiceNotice))
             services.messageBoxes->tell(unknownVoiceText(settings.voice, offered), UnknownVoiceTitle,
                                         MsgIcon::Information);
     }
@@ -87,7 +90,10 @@ void readAloud(const Services& services, const Settings& settings, bool audioInd
 
 QString noSpeechEngineText()
 {
-    return QStringLiteral("Reading aloud needs the flite package. Waves that exist still play.");
+    return joinLines({QStringLiteral("This computer cannot read text aloud yet, because the free voice program "
+                                     "\"flite\" is not installed."),
+                      QStringLiteral("Ask the person who looks after this computer to install it (on Debian or "
+                                     "Ubuntu: sudo apt install flite). Recorded questions and answers still play.")});
 }
 
 QString unknownVoiceText(const QString& voice, const QStringList& offered)

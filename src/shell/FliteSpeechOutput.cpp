@@ -1,5 +1,7 @@
 #include "shell/FliteSpeechOutput.h"
 
+#include "core/BeforeProgramEnd.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -17,18 +19,45 @@ QString FliteSpeechOutput::findProgram()
 
 QStringList FliteSpeechOutput::speakingParts(const QString& text)
 {
-    const QString whole = text.simplified();
-    // The end of the first sentence: a stop, a question or an exclamation mark before a space.
+    QString rest = text.simplified();
+    // The end of a sentence: a stop, a question or an exclamation mark before a space.
     static const QRegularExpression sentenceEnd(QStringLiteral("[.!?][\"')\\]]*\\s"));
-    const QRegularExpressionMatch end = sentenceEnd.match(whole);
     QStringList parts;
-    if (end.hasMatch()) {
-        parts << whole.left(end.capturedEnd()).trimmed() << whole.mid(end.capturedEnd()).trimmed();
-    } else {
-        parts << whole;
+    // The first sentence on its own, so the voice starts soon.
+    const QRegularExpressionMatch first = sentenceEnd.match(rest);
+    if (first.hasMatch() && first.capturedEnd() <= MaxPartLength) {
+        parts << rest.left(first.capturedEnd()).trimmed();
+        rest = rest.mid(first.capturedEnd());
     }
+    while (rest.size() > MaxPartLength) {
+        // The last sentence end within the limit; else the last comma or space; else a hard cut.
+        const QStringView window = QStringView(rest).left(MaxPartLength);
+        qsizetype cut = -1;
+        QRegularExpressionMatchIterator ends = sentenceEnd.globalMatch(window);
+        while (ends.hasNext())
+            cut = ends.next().capturedEnd();
+        if (cut <= 0)
+            cut = window.lastIndexOf(u',') + 1;
+        if (cut <= 0)
+            cut = window.lastIndexOf(u' ') + 1;
+        if (cut <= 0)
+            cut = MaxPartLength;
+        parts << rest.left(cut).trimmed();
+        rest = rest.mid(cut);
+    }
+    parts << rest.trimmed();
     parts.removeIf([](const QString& part) { return part.isEmpty(); });
     return parts;
+}
+
+bool FliteSpeechOutput::isWaveFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    // The 44-byte header of a plain wave, and at least one sample after it.
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE" && file.size() > 46;
 }
 
 double FliteSpeechOutput::durationStretch(double rate)
@@ -41,10 +70,23 @@ FliteSpeechOutput::FliteSpeechOutput(std::shared_ptr<QtSoundOutput> sound, QStri
     : QObject(parent), m_sound(std::move(sound)), m_program(std::move(program))
 {
     m_sound->setEventHandler([this](const QString& path, QtSoundOutput::Event event) { onSoundEvent(path, event); });
+    // The program's own end skips this object's destructor: no flite may outlive the
+    // program, and no temporary folder may stay behind.
+    m_endWork = BeforeProgramEnd::add([this] {
+        for (QProcess* maker : findChildren<QProcess*>()) {
+            maker->disconnect();
+            maker->kill();
+            maker->waitForFinished(1000);
+        }
+        m_folder.remove();
+    });
+    // From the event loop, so the list is read while the program starts, not in its way.
+    QTimer::singleShot(0, this, &FliteSpeechOutput::startReadingVoices);
 }
 
 FliteSpeechOutput::~FliteSpeechOutput()
 {
+    BeforeProgramEnd::remove(m_endWork);
     m_sound->setEventHandler({});
     // Every flite still at work, including those of readings cut off a moment ago.
     for (QProcess* maker : findChildren<QProcess*>()) {
@@ -63,8 +105,9 @@ QStringList FliteSpeechOutput::flitePartArguments(const Part& part)
 {
     QStringList arguments;
     // Only a voice flite names itself: anything else would be taken as a voice file's path.
-    if (!m_voiceName.isEmpty() && voiceNames().contains(m_voiceName))
-        arguments << QStringLiteral("-voice") << m_voiceName;
+    const QString voice = currentVoice();
+    if (!voice.isEmpty())
+        arguments << QStringLiteral("-voice") << voice;
     arguments << QStringLiteral("--setf")
               << QStringLiteral("duration_stretch=%1").arg(QLocale::c().toString(durationStretch(m_rate), 'f', 2))
               << QStringLiteral("-t") << part.text << QStringLiteral("-o") << part.wave;
@@ -85,6 +128,12 @@ void FliteSpeechOutput::say(const QString& text)
     m_playing = 0;
     m_soundStarted = false;
     setState(SpeechState::Speaking);
+    // The voice to ask for is known once flite has listed its voices, a moment after the
+    // start; a reading asked for before that waits for the list, never the window.
+    if (!m_voicesRead) {
+        m_waitingForVoices = true;
+        return;
+    }
     // One part at a time: the first has the processor to itself, and the rest is made
     // while the first is heard, long before it ends.
     makeWave(0);
@@ -112,6 +161,11 @@ void FliteSpeechOutput::makeWave(std::size_t index)
         m_parts[index].maker = nullptr;
         waveMade(index, false);
     });
+    // A flite that hangs ends the reading after a time, as a failed one does.
+    auto* limit = new QTimer(maker);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, maker, [maker] { maker->kill(); });
+    connect(maker, &QProcess::started, limit, [this, limit] { limit->start(m_partTimeLimitMs); });
     // An argument list, never a shell: the text reaches flite exactly as it is.
     maker->setProgram(m_program);
     maker->setArguments(flitePartArguments(part));
@@ -122,7 +176,7 @@ void FliteSpeechOutput::makeWave(std::size_t index)
 
 void FliteSpeechOutput::waveMade(std::size_t index, bool ok)
 {
-    if (!ok || !QFile::exists(m_parts[index].wave)) {
+    if (!ok || !isWaveFile(m_parts[index].wave)) {
         endReading(SpeechState::Failed);
         return;
     }
@@ -182,6 +236,7 @@ void FliteSpeechOutput::stop()
 void FliteSpeechOutput::endReading(SpeechState state)
 {
     std::vector<Part> parts = std::exchange(m_parts, {});
+    m_waitingForVoices = false;
     ++m_serial;
     m_playing = 0;
     m_soundStarted = false;
@@ -220,23 +275,52 @@ SpeechState FliteSpeechOutput::state() const
 
 QStringList FliteSpeechOutput::voiceNames()
 {
-    if (m_voicesRead || m_program.isEmpty())
-        return m_voices;
-    m_voicesRead = true;
-    QProcess list;
-    list.setProcessChannelMode(QProcess::MergedChannels);
-    list.start(m_program, {QStringLiteral("-lv")});
-    if (!list.waitForFinished(5000)) {
-        list.kill();
-        list.waitForFinished(1000);
-        return m_voices;
-    }
-    // "Voices available: kal awb_time kal16 awb rms slt"
-    const QString output = QString::fromLocal8Bit(list.readAll());
-    const qsizetype colon = output.indexOf(u':');
-    if (colon >= 0)
-        m_voices = output.mid(colon + 1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     return m_voices;
+}
+
+void FliteSpeechOutput::startReadingVoices()
+{
+    if (m_voicesRead || m_voiceList)
+        return;
+    if (m_program.isEmpty()) {
+        m_voicesRead = true;
+        return;
+    }
+    // Read in the background: a flite that hangs here must not hold up a window.
+    m_voiceList = new QProcess(this);
+    m_voiceList->setProcessChannelMode(QProcess::MergedChannels);
+    auto* limit = new QTimer(m_voiceList);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, m_voiceList, [this] { m_voiceList->kill(); });
+    connect(m_voiceList, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        const QByteArray output = status == QProcess::NormalExit && code == 0 ? m_voiceList->readAll() : QByteArray();
+        m_voiceList->deleteLater();
+        m_voiceList = nullptr;
+        voicesCameIn(output);
+    });
+    connect(m_voiceList, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        m_voiceList->deleteLater();
+        m_voiceList = nullptr;
+        voicesCameIn({});
+    });
+    m_voiceList->start(m_program, {QStringLiteral("-lv")});
+    limit->start(m_voiceListTimeLimitMs);
+}
+
+void FliteSpeechOutput::voicesCameIn(const QByteArray& output)
+{
+    // "Voices available: kal awb_time kal16 awb rms slt"
+    const QString text = QString::fromLocal8Bit(output);
+    const qsizetype colon = text.indexOf(u':');
+    if (colon >= 0)
+        m_voices = text.mid(colon + 1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    m_voicesRead = true;
+    if (m_waitingForVoices && !m_parts.empty()) {
+        m_waitingForVoices = false;
+        makeWave(0);
+    }
 }
 
 void FliteSpeechOutput::configure(const QString& voiceName, double rate)
@@ -247,7 +331,9 @@ void FliteSpeechOutput::configure(const QString& voiceName, double rate)
 
 QString FliteSpeechOutput::currentVoice()
 {
-    return !m_voiceName.isEmpty() && voiceNames().contains(m_voiceName) ? m_voiceName : QString();
+    if (!m_voiceName.isEmpty())
+        return m_voices.contains(m_voiceName) ? m_voiceName : QString();
+    return m_voices.contains(preferredVoice()) ? preferredVoice() : QString();
 }
 
 QStringList FliteSpeechOutput::waveFiles() const

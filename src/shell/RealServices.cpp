@@ -1,6 +1,7 @@
 #include "RealServices.h"
 
 #include "core/AppInfo.h"
+#include "core/BeforeProgramEnd.h"
 #include "shell/QtSoundOutput.h"
 #include "shell/FliteSpeechOutput.h"
 #include "shell/QtSpeechOutput.h"
@@ -128,7 +129,10 @@ class ImmediateProgramEnd : public ProgramEnd {
 public:
     void endNow(int exitCode) override
     {
-        // Ending means ending: no close events, no exit questions, no unload logic.
+        // Ending means ending: no close events, no exit questions, no unload logic. Only
+        // what would outlive the process (a child program, a temporary folder, the lock)
+        // is tidied first.
+        BeforeProgramEnd::runAll();
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }

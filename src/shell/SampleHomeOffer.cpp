@@ -7,9 +7,35 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 const QString SampleHomeOffer::QuestionTitle = QStringLiteral("Information - Start with the Sample Questions?");
 const QString SampleHomeOffer::ProblemTitle = QStringLiteral("Warning - Sample Questions NOT Copied");
+const QString SampleHomeOffer::DeclinedTitle = QStringLiteral("Information - Tarvelo2 Will Close");
+
+namespace {
+
+// The files of the installed home that the program only ever reads: the content files
+// and the recordings. Everything else in a copy may be the user's own (results, a
+// booklet they fetched, rules they changed).
+bool isInstalledOnlyFile(const QString& relativePath)
+{
+    return relativePath.endsWith(QLatin1String(".etf"), Qt::CaseInsensitive)
+           || relativePath.startsWith(QLatin1String("Audio/"), Qt::CaseInsensitive);
+}
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile first(a), second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd())
+        if (first.read(1 << 16) != second.read(1 << 16))
+            return false;
+    return true;
+}
+
+} // namespace
 
 SampleHomeOffer::SampleHomeOffer(QString installedHome) : m_installedHome(std::move(installedHome)) {}
 
@@ -49,8 +75,14 @@ QString SampleHomeOffer::copyFolder(const QString& from, const QString& to)
                 return QStringLiteral("The folder cannot be made: ") + target;
             continue;
         }
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-            continue;
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            const QString relative = source.relativeFilePath(path);
+            if (!isInstalledOnlyFile(relative) || QFileInfo(target).isSymLink() || sameBytes(path, target))
+                continue;
+            // A damaged or cut-off question file or recording is put right.
+            if (!QFile::remove(target))
+                return QStringLiteral("The file cannot be copied: ") + target;
+        }
         // QFile::copy writes a temporary file and renames it, so a copy cut off half way
         // leaves no half file behind to be mistaken for a good one later.
         if (!QFile::copy(path, target))
@@ -63,24 +95,24 @@ QString SampleHomeOffer::copyFolder(const QString& from, const QString& to)
 
 namespace {
 
-/// Writes both keys into a file of its own first, so a failure half way never leaves
-/// a settings file that names the home but not its audio switch.
-QString writeSettings(const QString& home, const QString& settingsFile, MessageBoxService& dialogs)
+/// Writes the settings file whole, into a file of its own first, so a failure half way
+/// never leaves a settings file that names the home but not its audio switch. Written
+/// here rather than key by key because a home folder's path may be longer than the
+/// 255 characters a single settings value may be given with.
+QString writeSettings(const QString& home, const QString& settingsFile)
 {
     const QString failed = QStringLiteral("The settings file cannot be written: ") + settingsFile;
+    // The settings reader takes a line holding "[" for a section, and a line end ends a value.
+    if (home.contains(u'[') || home.contains(u'\n') || home.contains(u'\r'))
+        return QStringLiteral("The folder's name holds a character the settings file cannot keep ([ or a line end): ")
+               + home;
     if (!QDir().mkpath(QFileInfo(settingsFile).path()))
         return failed;
-    const QString draft = settingsFile + QStringLiteral(".new");
-    QFile::remove(draft);
-    const bool written =
-        WriteIniValue(draft, QStringLiteral("CTINIT"), QStringLiteral("home_path"), home, dialogs)
-        && WriteIniValue(draft, QStringLiteral("CTINIT"), QStringLiteral("audio"), QStringLiteral("true"), dialogs)
-        && QFile::rename(draft, settingsFile);
-    if (!written) {
-        QFile::remove(draft);
+    QSaveFile file(settingsFile);
+    if (!file.open(QIODevice::WriteOnly))
         return failed;
-    }
-    return QString();
+    file.write(QByteArrayLiteral("[CTINIT]\r\nhome_path=") + home.toUtf8() + QByteArrayLiteral("\r\naudio=true\r\n"));
+    return file.commit() ? QString() : failed;
 }
 
 } // namespace
@@ -103,7 +135,16 @@ QString SampleHomeOffer::setUp(MessageBoxService& dialogs) const
     const QString problem = copyFolder(m_installedHome, copy);
     if (!problem.isEmpty())
         return problem;
-    return writeSettings(copy, SystemFilePath(QStringLiteral("ctinit.ini")), dialogs);
+    Q_UNUSED(dialogs)
+    return writeSettings(copy, SystemFilePath(QStringLiteral("ctinit.ini")));
+}
+
+void SampleHomeOffer::tellDeclined(MessageBoxService& dialogs)
+{
+    dialogs.tell(joinLines({QStringLiteral("Tarvelo2 needs a set of questions to start, so it will close now."),
+                            QStringLiteral("Start Tarvelo2 again whenever you want to practise with the sample "
+                                           "questions.")}),
+                 DeclinedTitle, MsgIcon::Information);
 }
 
 void SampleHomeOffer::tellProblem(MessageBoxService& dialogs, const QString& problem)

@@ -11,6 +11,7 @@ class SampleHomeOffer {
 public:
     static const QString QuestionTitle;
     static const QString ProblemTitle;
+    static const QString DeclinedTitle;
 
     /// `installedHome` is the sample home installed with the program (may not exist).
     explicit SampleHomeOffer(QString installedHome);
@@ -28,13 +29,18 @@ public:
 
     /// Explains a failed setUp().
     static void tellProblem(MessageBoxService& dialogs, const QString& problem);
+    /// Says calmly that the program closes because the user chose not to use the sample
+    /// questions, and how to come back to them.
+    static void tellDeclined(MessageBoxService& dialogs);
 
     /// $XDG_DATA_HOME/tarvelo2/sample-home, by default ~/.local/share/tarvelo2/sample-home.
     static QString userCopyFolder();
 
     /// Copies every file of `from` (with its sub-folders) into `to`. Files already in
     /// `to` are kept as they are, so a copy made before keeps the user's results and
-    /// any booklet they fetched. Returns why it failed, or an empty string.
+    /// any booklet they fetched, except the question files and the recordings: one of
+    /// those that differs from the installed one (damaged, or cut off by an earlier copy)
+    /// is copied again. Returns why it failed, or an empty string.
     static QString copyFolder(const QString& from, const QString& to);
 
 private:

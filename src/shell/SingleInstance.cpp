@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "core/BeforeProgramEnd.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
 #include <QWidget>
 
@@ -25,10 +28,18 @@ SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent
 
 SingleInstance::~SingleInstance()
 {
+    BeforeProgramEnd::remove(m_endWork);
+    release();
+}
+
+void SingleInstance::release()
+{
     // Close the server before the lock goes, so a copy that takes the lock next finds
     // no socket of ours in its way.
     delete m_server;
     m_server = nullptr;
+    if (m_lock)
+        m_lock->unlock();
 }
 
 bool SingleInstance::preparePrivateFolder(const QString& path)
@@ -107,7 +118,8 @@ SingleInstance::Claim SingleInstance::claim(int answerTimeoutMs)
     qint64 pid = 0;
     QString host;
     QString application;
-    if (!m_lock->getLockInfo(&pid, &host, &application) && moveAsideWhatIsNoLock() && m_lock->tryLock(0)) {
+    const bool namesNoProcess = !m_lock->getLockInfo(&pid, &host, &application);
+    if ((namesNoProcess || host != QSysInfo::machineHostName()) && moveAsideWhatIsNoLock() && m_lock->tryLock(0)) {
         listen();
         return Claim::RunHere;
     }
@@ -172,6 +184,8 @@ bool SingleInstance::listen()
     // Only the lock's holder listens, so whatever stands at the socket's place (a socket
     // left by a crash, a file, a folder) is in the way of no live copy.
     moveAside(socketPath());
+    if (!m_endWork)
+        m_endWork = BeforeProgramEnd::add([this] { release(); });
     return m_server->listen(socketPath());
 }
 

@@ -36,7 +36,10 @@ public:
     };
     /// Takes the lock and listens, or, when another live copy holds the lock, asks it to
     /// come forward. A copy that does not answer within `answerTimeoutMs` (hung, or not a
-    /// copy of this program at all) is left alone and this copy runs.
+    /// copy of this program at all) is left alone and this copy runs. A lock that names
+    /// another computer and whose copy does not answer is taken over: the folder is this
+    /// computer's own, so such a lock was left behind (the computer's name changed, or the
+    /// folder was copied), and no copy there can ever answer on it.
     Claim claim(int answerTimeoutMs = 3000);
 
     /// True when this copy holds the lock and answers later copies.
@@ -57,9 +60,14 @@ private:
     bool listen();
     void readRequest();
 
+    /// Gives up the lock and the socket: from the destructor, or just before the program
+    /// ends at once (which skips the destructor).
+    void release();
+
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    int m_endWork = 0; ///< the release registered for an immediate program end
 };
 
 /// Restores, raises and activates `window`. Returns false when it is null or hidden.

@@ -93,9 +93,14 @@ bool StartUp::Main()
         }
 
         // A first start from the package has no settings yet: offer the sample questions
-        // instead of ending. On no, the missing file is reported as always.
-        if (const SampleHomeOffer sampleHome(m_installedSampleHome);
-            sampleHome.applies() && sampleHome.ask(*m_services.messageBoxes)) {
+        // instead of ending. On no, the program says calmly that it closes, rather than
+        // calling a file the user chose not to make missing.
+        if (const SampleHomeOffer sampleHome(m_installedSampleHome); sampleHome.applies()) {
+            if (!sampleHome.ask(*m_services.messageBoxes)) {
+                SampleHomeOffer::tellDeclined(*m_services.messageBoxes);
+                m_services.programEnd->endNow(0);
+                return;
+            }
             // Copying takes a few seconds with no window on screen yet.
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const QString problem = sampleHome.setUp(*m_services.messageBoxes);

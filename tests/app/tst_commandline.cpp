@@ -23,6 +23,7 @@ private Q_SLOTS:
         const int run = int(CommandLine::Action::Run);
         const int help = int(CommandLine::Action::ShowHelp);
         const int version = int(CommandLine::Action::ShowVersion);
+        const int refuse = int(CommandLine::Action::Refuse);
         QTest::newRow("nothing") << QStringList{} << run;
         QTest::newRow("--version") << QStringList{"--version"} << version;
         QTest::newRow("-v") << QStringList{"-v"} << version;
@@ -30,8 +31,14 @@ private Q_SLOTS:
         QTest::newRow("-h") << QStringList{"-h"} << help;
         QTest::newRow("the first one wins") << QStringList{"--help", "--version"} << help;
         QTest::newRow("behind Qt's own options") << QStringList{"-platform", "offscreen", "--version"} << version;
-        QTest::newRow("after -- nothing is an option") << QStringList{"--", "--help"} << run;
-        QTest::newRow("near misses run") << QStringList{"--versions", "-help"} << run;
+        QTest::newRow("after -- nothing is an option") << QStringList{"--", "--help"} << refuse;
+        QTest::newRow("-- alone runs") << QStringList{"--"} << run;
+        QTest::newRow("near misses are refused") << QStringList{"--versions", "-help"} << refuse;
+        QTest::newRow("an unknown option is refused before a display is needed") << QStringList{"--bogus"} << refuse;
+        QTest::newRow("a file name is refused") << QStringList{"notes.txt"} << refuse;
+        QTest::newRow("Qt's options with their values run")
+            << QStringList{"-platform", "offscreen", "--style", "fusion", "-stylesheet=a.qss", "-reverse"} << run;
+        QTest::newRow("a Qt option without its value is refused") << QStringList{"-platform"} << refuse;
     }
 
     void readsTheAction()
@@ -44,6 +51,8 @@ private Q_SLOTS:
             QCOMPARE(line.text(), CommandLine::versionLine() + QLatin1Char('\n'));
         else if (line.action() == CommandLine::Action::ShowHelp)
             QCOMPARE(line.text(), CommandLine::helpText());
+        else if (line.action() == CommandLine::Action::Refuse)
+            QVERIFY(line.text().startsWith(QStringLiteral("tarvelo2: unknown argument ")));
         else
             QVERIFY(line.text().isEmpty());
     }
@@ -63,6 +72,8 @@ private Q_SLOTS:
     {
         QCOMPARE(CommandLine::unknownArguments({"--version", "--bogus", "-h", "file.txt"}),
                  (QStringList{"--bogus", "file.txt"}));
+        QCOMPARE(CommandLine::unknownArguments({"--"}), QStringList());
+        QCOMPARE(CommandLine::unknownArguments({"--", "-h"}), QStringList{"-h"});
         QCOMPARE(CommandLine::refusalText({"--bogus"}),
                  QStringLiteral("tarvelo2: unknown argument --bogus (see tarvelo2 --help)\n"));
     }

@@ -108,6 +108,19 @@ private Q_SLOTS:
         QCOMPARE(finished.err, QByteArray("tarvelo2: unknown argument --bogus (see tarvelo2 --help)\n"));
         QVERIFY(finished.out.isEmpty());
     }
+
+    // Without any display an unknown argument is refused with exit code 2, not ended by
+    // the window system before it was read.
+    void refusesWithoutADisplay()
+    {
+        TempHome runtime;
+        Finished finished;
+        runProgram({QStringLiteral("--bogus")}, withoutDisplay(runtime.path()), finished);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(finished.exitCode, 2);
+        QCOMPARE(finished.err, QByteArray("tarvelo2: unknown argument --bogus (see tarvelo2 --help)\n"));
+    }
 };
 
 TARVELO_TEST_MAIN(TestProgramOptions)

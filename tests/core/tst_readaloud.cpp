@@ -103,23 +103,28 @@ private Q_SLOTS:
         QCOMPARE(fakes.messageBoxes->pendingCount(), 0);
     }
 
-    void theMissingEngineNoticeNamesThePackage()
+    // The notice names the program to install and the next step, in plain words.
+    void theMissingEngineNoticeSaysWhatToDo()
     {
-        QCOMPARE(noSpeechEngineText(), QStringLiteral("Reading aloud needs the flite package. Waves that exist still play."));
+        const QString text = noSpeechEngineText();
+        QVERIFY(text.contains(QStringLiteral("\"flite\"")));
+        QVERIFY(text.contains(QStringLiteral("sudo apt install flite")));
+        QVERIFY(!text.contains(QStringLiteral("Waves")));
     }
 
-    // Pressing again and again on a computer without an engine tells the user once;
-    // the recorded waves go on playing.
-    void theMissingEngineIsToldOncePerRun()
+    // Without an engine, a press that would do nothing at all says why every time; a
+    // press whose recorded wave plays says nothing more once the user has been told.
+    void theMissingEngineIsToldWheneverNothingCanBeHeard()
     {
         FakeServices fakes;
         fakes.speech->hasEngine = false;
         const Settings settings = settingsWith(QStringLiteral("true"), false);
         fakes.messageBoxes->expect(NoSpeechEngineTitle, MsgAnswer::Ok);
+        fakes.messageBoxes->expect(NoSpeechEngineTitle, MsgAnswer::Ok);
         readAloud(fakes.services(), settings, true, m_missing, Question);
         readAloud(fakes.services(), settings, true, QString(), QStringLiteral("Canberra"));
         readAloud(fakes.services(), settings, true, m_wave, Question);
-        QCOMPARE(boxTitles(fakes), QStringList{NoSpeechEngineTitle});
+        QCOMPARE(boxTitles(fakes), (QStringList{NoSpeechEngineTitle, NoSpeechEngineTitle}));
         QCOMPARE(fakes.sound->played, QStringList{m_wave});
         QVERIFY(fakes.speech->said.isEmpty());
     }

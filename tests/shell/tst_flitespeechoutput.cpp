@@ -113,12 +113,17 @@ private Q_SLOTS:
     {
         auto sound = std::make_shared<QtSoundOutput>();
         FliteSpeechOutput speech(sound);
+        // The list is read in the background from the start.
+        QTRY_VERIFY_WITH_TIMEOUT(speech.voicesKnown(), 10000);
         const QStringList voices = speech.voiceNames();
         QVERIFY2(voices.contains(QStringLiteral("slt")), qPrintable(voices.join(u' ')));
         speech.configure(QStringLiteral("slt"), 0.0);
         QCOMPARE(speech.currentVoice(), QStringLiteral("slt"));
         speech.configure(QStringLiteral("/etc/passwd"), 0.0);
         QCOMPARE(speech.currentVoice(), QString());
+        // Named by no setting, the clearer voice is used where flite has it.
+        speech.configure(QString(), 0.0);
+        QCOMPARE(speech.currentVoice(), QStringLiteral("slt"));
     }
 
     // Without the program the voice is simply not there.

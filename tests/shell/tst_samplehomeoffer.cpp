@@ -105,15 +105,19 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(QDir(first.copy()).filePath(QStringLiteral("testQ2.etf"))).permissions() & QFile::WriteOwner);
     }
 
-    void noReportsTheMissingSettingsFileAndEnds()
+    // No is the user's choice: the program says calmly that it closes and how to come
+    // back, and calls nothing missing.
+    void noClosesCalmly()
     {
         FirstStart first;
         first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::No);
-        first.fakes.messageBoxes->expect(CriticalTitle, MsgAnswer::Ok);
+        first.fakes.messageBoxes->expect(SampleHomeOffer::DeclinedTitle, MsgAnswer::Ok);
         QVERIFY(!first.start(first.installed.path()));
 
         QCOMPARE(first.fakes.messageBoxes->answered().size(), 2);
-        QCOMPARE(first.fakes.programEnd->exitCode, std::optional<int>(1));
+        const QString text = first.fakes.messageBoxes->answered().at(1).request.text;
+        QVERIFY2(text.contains(QStringLiteral("Start Tarvelo2 again")), qPrintable(text));
+        QCOMPARE(first.fakes.programEnd->exitCode, std::optional<int>(0));
         QVERIFY(!QFileInfo::exists(first.settingsFile()));
         QVERIFY(!QFileInfo::exists(first.copy()));
         QVERIFY(first.fakes.timers->pauses.isEmpty()); // no splash was shown
@@ -171,6 +175,43 @@ private Q_SLOTS:
         QCOMPARE(bytesOf(QDir(first.copy()).filePath(QStringLiteral("testQ1.etf"))),
                  bytesOf(first.installed.filePath(QStringLiteral("testQ1.etf"))));
         QCOMPARE(first.settings.home_path, first.copy());
+    }
+
+    // A home under a long home folder still gets its settings: the path is longer than a
+    // single settings value may be written with, and is read back whole.
+    void aHomePathOfMoreThan255CharactersIsKept()
+    {
+        FirstStart first;
+        QString deep = first.data.path();
+        while (deep.size() < 300)
+            deep += QStringLiteral("/a-rather-long-folder-name");
+        QVERIFY(QDir().mkpath(deep));
+        ScopedEnv longDataHome{"XDG_DATA_HOME", deep.toUtf8()};
+        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::Yes);
+        QVERIFY(first.start(first.installed.path()));
+
+        const QString copy = deep + QStringLiteral("/tarvelo2/sample-home");
+        QVERIFY(copy.size() > 255);
+        QCOMPARE(first.settings.home_path, copy);
+        QCOMPARE(first.tables.Questions.size(), 9);
+        QCOMPARE(first.fakes.messageBoxes->answered().size(), 1);
+    }
+
+    // An earlier copy that holds a damaged question file or recording (a copy cut off,
+    // a disk fault) is put right; the user's own files stay as they are.
+    void anEarlierCopyWithADamagedBankIsRepaired()
+    {
+        FirstStart first;
+        const QString bank = first.data.write(QStringLiteral("tarvelo2/sample-home/testQ1.etf"), "cut off");
+        const QString wave = first.data.write(QStringLiteral("tarvelo2/sample-home/Audio/q001a2.wav"), "RIFF");
+        const QString rules = first.data.write(QStringLiteral("tarvelo2/sample-home/testrules.ini"), "; mine\r\n");
+        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::Yes);
+        QVERIFY(first.start(first.installed.path()));
+
+        QCOMPARE(bytesOf(bank), bytesOf(first.installed.filePath(QStringLiteral("testQ1.etf"))));
+        QCOMPARE(bytesOf(wave), bytesOf(first.installed.filePath(QStringLiteral("Audio/q001a2.wav"))));
+        QCOMPARE(bytesOf(rules), QByteArray("; mine\r\n"));
+        QCOMPARE(first.tables.Questions.size(), 9);
     }
 
     void aFailedSetUpIsExplainedThenTheMissingFileIsReported_data()

@@ -1,3 +1,4 @@
+#include "core/BeforeProgramEnd.h"
 #include "shell/SingleInstance.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHome.h"
@@ -112,6 +113,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("what");
         QTest::newRow("empty lock file") << "empty";
         QTest::newRow("foreign lock file") << "foreign";
+        QTest::newRow("lock of another computer") << "other host";
         QTest::newRow("folder in the lock's place") << "lock folder";
         QTest::newRow("folder in the socket's place") << "socket folder";
     }
@@ -123,11 +125,14 @@ private Q_SLOTS:
         QVERIFY(SingleInstance::preparePrivateFolder(place.folder));
         const QString lock = place.folder + QStringLiteral("/tarvelo2.lock");
         const QString socket = place.folder + QStringLiteral("/tarvelo2.socket");
-        if (what == QLatin1String("empty") || what == QLatin1String("foreign")) {
+        if (what == QLatin1String("empty") || what == QLatin1String("foreign") || what == QLatin1String("other host")) {
             QFile file(lock);
             QVERIFY(file.open(QIODevice::WriteOnly));
             if (what == QLatin1String("foreign"))
                 file.write("not a lock of ours\n");
+            // A live process id, as a copy on another computer may have: only the name differs.
+            if (what == QLatin1String("other host"))
+                file.write(QByteArray::number(qint64(::getpid())) + "\nTarvelo2\nanother-computer.example\n");
         } else if (what == QLatin1String("lock folder")) {
             QVERIFY(QDir().mkpath(lock + QStringLiteral("/inside")));
         } else {
@@ -150,6 +155,30 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(asked.count(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(later->isFinished(), 20000);
         QCOMPARE(claim.load(), SingleInstance::Claim::OtherCameForward);
+    }
+
+    // The program's own end skips the destructor; the lock and the socket go all the same,
+    // so the next start finds nothing in its way.
+    void theProgramEndGivesUpTheLockAndTheSocket()
+    {
+        MeetingPlace place;
+        SingleInstance running(place.folder);
+        QCOMPARE(running.claim(), SingleInstance::Claim::RunHere);
+        QVERIFY(QFile::exists(running.lockPath()));
+        QVERIFY(QFile::exists(running.socketPath()));
+
+        BeforeProgramEnd::runAll();
+        QVERIFY(!QFile::exists(running.lockPath()));
+        QVERIFY(!QFile::exists(running.socketPath()));
+        QVERIFY(!running.isListening());
+
+        SingleInstance next(place.folder);
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(next.claim(20000), SingleInstance::Claim::RunHere);
+        QVERIFY(next.isListening());
+        // Nothing was left to wait for.
+        QVERIFY(waited.elapsed() < 10000);
     }
 
     void twoCopiesStartingAtOnceLeaveExactlyOneRunning()
