@@ -1,5 +1,6 @@
 #include "booklet/frmPDF.h"
 
+#include "booklet/BookletFile.h"
 #include "booklet/BookletOpenCheck.h"
 #include "booklet/BookletMarkedText.h"
 #include "booklet/BookletPage.h"
@@ -214,15 +215,16 @@ frmPDF::LoadResult frmPDF::load()
             showCurrentPage();
             return result;
         };
-        if (!info.isFile())
-            return fail(LoadResult::Unreadable);
-        switch (BookletOpenCheck::check(m_path, m_openTimeLimitMs)) {
-        case BookletOpenCheck::Result::Opens:
+        // The same test a download passes before it keeps a file.
+        switch (BookletFile::judge(m_path, m_openTimeLimitMs)) {
+        case BookletFile::Verdict::Whole:
             break;
-        case BookletOpenCheck::Result::PasswordProtected:
+        case BookletFile::Verdict::PasswordProtected:
             return fail(LoadResult::PasswordProtected);
-        case BookletOpenCheck::Result::Damaged:
-        case BookletOpenCheck::Result::TooSlow:
+        case BookletFile::Verdict::TooShort:
+        case BookletFile::Verdict::Unreadable:
+        case BookletFile::Verdict::Missing:
+        case BookletFile::Verdict::NotAFile:
             return fail(LoadResult::Unreadable);
         }
         const QPdfDocument::Error error = m_document.load(m_path);
