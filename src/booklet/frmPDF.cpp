@@ -6,17 +6,18 @@
 #include "booklet/BookletPage.h"
 #include "core/MessageBoxService.h"
 #include "core/ReadAloud.h"
+#include "core/Services.h"
 #include "widgets/NamedButton.h"
 #include "widgets/SpeakerButton.h"
 #include "widgets/SpeakerIcon.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -138,7 +139,10 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
     showCurrentPage();
 }
 
-frmPDF::~frmPDF() = default;
+frmPDF::~frmPDF()
+{
+    stopReadingAloud();
+}
 
 QString frmPDF::markedText()
 {
@@ -168,6 +172,24 @@ void frmPDF::readMarkedParagraph()
     }
     // No recorded wave exists for the booklet: the voice reads it.
     readAloud(m_context.services, m_context.settings, false, QString(), text);
+    m_readingAloud = true;
+}
+
+void frmPDF::stopReadingAloud()
+{
+    // Only a reading this window started is cut off.
+    if (!m_readingAloud)
+        return;
+    m_readingAloud = false;
+    if (m_context.services.speech)
+        m_context.services.speech->stop();
+}
+
+void frmPDF::closeEvent(QCloseEvent* event)
+{
+    // Return, Escape and the window frame all end here: the booklet's voice ends with it.
+    stopReadingAloud();
+    QWidget::closeEvent(event);
 }
 
 void frmPDF::setHintPara(const QString& path, std::int16_t page, std::int32_t left, std::int32_t top,
@@ -237,9 +259,7 @@ frmPDF::LoadResult frmPDF::load()
         m_loadedSize = info.size();
     }
     setPdf();
-    // Finding the marked text takes a moment on a full page: it is done once the page
-    // shows, so the speaker button reads at once.
-    QTimer::singleShot(0, this, [this] { markedText(); });
+    // The marked text is worked out only when the speaker button asks for it.
     return LoadResult::Shown;
 }
 
