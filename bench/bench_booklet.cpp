@@ -1,11 +1,13 @@
-// Prints two figures of the booklet subsystem, on the sample booklet:
+// Prints three figures of the booklet subsystem, on the sample booklet:
 //  - the time from a hint to its page rendered on screen, for a viewer opened for the
 //    first time (the document is loaded) and for a viewer moved to another hint;
+//  - the time to find the text under a mark on generated dense pages;
 //  - the download's throughput on loopback, next to curl's for the same file from the
 //    same server (python3's http.server serving the sample booklet's folder).
 
 #include "NoWindows.h"
 #include "booklet/BookletFile.h"
+#include "booklet/BookletMarkedText.h"
 #include "booklet/BookletViewers.h"
 #include "booklet/BookletPage.h"
 #include "booklet/BookletTransfer.h"
@@ -22,7 +24,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QList>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStandardPaths>
@@ -70,6 +77,50 @@ double hintToPage(BookletViewers& viewers, QWidget* caller, const HintPosition& 
     viewer->pageView()->grab(); // paints: renders the page and the mark
     const double ms = timer.nsecsElapsed() / 1e6;
     return viewer->pageView()->renderedPage().isNull() ? -1 : ms;
+}
+
+/// Milliseconds to find the marked text on a page of `lines` lines of `columns` monospace
+/// characters, the mark over columns [first, last) of lines [top, bottom]; -1 when the
+/// text found is not what lies there.
+double markedTextMs(const QString& folder, int lines, int columns, double size, int top, int bottom, int first, int last)
+{
+    const QString path = folder + QStringLiteral("/dense-%1.pdf").arg(lines);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPointSizeF(size);
+    const double left = 20;
+    const double lineHeight = 1.2 * size;
+    double advance = 0;
+    QStringList text;
+    for (int l = 0; l < lines; ++l) {
+        QString line;
+        for (int c = 0; c < columns; ++c)
+            line += c % 7 == 6 ? QChar(u' ') : QChar(u'a' + (l + c) % 26);
+        text.append(line);
+    }
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        advance = QFontMetricsF(font, &writer).horizontalAdvance(QLatin1Char('a'));
+        writer.setPageSize(QPageSize(QSizeF(2 * left + columns * advance, 40 + lineHeight * (lines + 1)), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.setFont(font);
+        for (int l = 0; l < lines; ++l)
+            painter.drawText(QPointF(left, 20 + lineHeight * (l + 1)), text[l]);
+    }
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return -1;
+    const QRectF mark(QPointF(left + first * advance, 20 + lineHeight * (top + 1) - 0.8 * size),
+                      QPointF(left + last * advance, 20 + lineHeight * (bottom + 1) + 0.3 * size));
+    QStringList expected;
+    for (int l = top; l <= bottom; ++l)
+        expected.append(text[l].mid(first, last - first));
+    QElapsedTimer timer;
+    timer.start();
+    const QString found = bookletMarkedText(document, 0, mark);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return found == expected.join(QLatin1Char(' ')).simplified() ? ms : -1;
 }
 
 quint16 freePort()
@@ -237,6 +288,18 @@ int main(int argc, char** argv)
                 *std::max_element(firstHints.begin(), firstHints.end()));
     std::printf("  later hint (viewer moved to another page):  median %.1f ms, worst %.1f ms\n", median(laterHints),
                 *std::max_element(laterHints.begin(), laterHints.end()));
+
+    // The text under a mark, on dense pages: one reading of the page, however tall the mark.
+    {
+        QTemporaryDir pages;
+        const double dense = markedTextMs(pages.path(), 60, 85, 9.0, 5, 54, 10, 61);
+        const double paragraph = markedTextMs(pages.path(), 400, 95, 6.0, 100, 108, 0, 95);
+        const double everyLine = markedTextMs(pages.path(), 400, 95, 6.0, 0, 399, 30, 38);
+        std::printf("booklet marked text (read only when the speaker button asks for it):\n");
+        std::printf("  60 lines of 85 characters, a mark over 50 lines:      %.1f ms\n", dense);
+        std::printf("  38,000 characters, a mark over one paragraph:        %.1f ms\n", paragraph);
+        std::printf("  38,000 characters, a mark across every line:         %.1f ms\n", everyLine);
+    }
 
     // The download: the same file from the same loopback server, for the program and for curl.
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));

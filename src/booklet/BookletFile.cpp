@@ -1,5 +1,7 @@
 #include "booklet/BookletFile.h"
 
+#include "booklet/BookletOpenCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +26,36 @@ State inspect(const QString& path)
         return info.isSymLink() ? State::NotAFile : State::Missing;
     if (!info.isFile())
         return State::NotAFile;
-    return info.size() >= SmallestWholeBooklet ? State::Whole : State::Damaged;
+    return isWholeSize(info.size()) ? State::Whole : State::Damaged;
+}
+
+bool isWholeSize(qint64 bytes)
+{
+    return bytes >= SmallestWholeBooklet;
+}
+
+Verdict judge(const QString& path, int openTimeLimitMs)
+{
+    switch (inspect(path)) {
+    case State::Missing:
+        return Verdict::Missing;
+    case State::NotAFile:
+        return Verdict::NotAFile;
+    case State::Damaged:
+        return Verdict::TooShort;
+    case State::Whole:
+        break;
+    }
+    switch (BookletOpenCheck::check(path, openTimeLimitMs)) {
+    case BookletOpenCheck::Result::Opens:
+        return Verdict::Whole;
+    case BookletOpenCheck::Result::PasswordProtected:
+        return Verdict::PasswordProtected;
+    case BookletOpenCheck::Result::Damaged:
+    case BookletOpenCheck::Result::TooSlow:
+        break;
+    }
+    return Verdict::Unreadable;
 }
 
 bool removeDamaged(const QString& path)

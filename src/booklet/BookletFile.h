@@ -38,6 +38,25 @@ QString installerPath(const QString& homePath);
 /// one) is ever measured; a folder is never taken for a booklet.
 State inspect(const QString& path);
 
+/// Whether a file of `bytes` bytes is long enough to be the whole booklet.
+bool isWholeSize(qint64 bytes);
+
+/// What the hint flow would make of the file at `path`.
+enum class Verdict {
+    Whole,             ///< long enough, and it opens
+    TooShort,          ///< shorter than the smallest whole booklet: the hint deletes it as damaged
+    Unreadable,        ///< long enough, but no PDF that opens (or opening it never ends)
+    PasswordProtected, ///< a PDF locked with a password
+    Missing,           ///< nothing there
+    NotAFile,          ///< a folder or the like
+};
+
+/// The one test of a whole booklet, for the booklet already in the home folder and for a
+/// freshly downloaded file alike: the length first (as inspect()), then whether it opens,
+/// tried apart from this process within `openTimeLimitMs`. A download keeps only a file
+/// this calls Whole, so it never puts in place a file the next hint would throw away.
+Verdict judge(const QString& path, int openTimeLimitMs);
+
 /// Deletes a damaged booklet. Refuses anything that is not a plain file, so a folder in
 /// the booklet's place is never removed. True when the file is gone.
 bool removeDamaged(const QString& path);

@@ -1,14 +1,25 @@
 #pragma once
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 
 class QPdfDocument;
 
+/// The most text a mark gives; a mark over more than this reads its first part only.
+inline constexpr int MaximumMarkedCharacters = 4000;
+
 /// The text of page `pageIndex` (counted from 0) that lies inside `mark` (PDF points from
 /// the page's top-left corner), in reading order with its spaces kept; empty when there is
-/// none. QPdfDocument::getSelection only finds text from one character to another, and a
-/// hint's corners seldom sit on a character, so the page's characters are searched instead:
-/// a run whose outline misses the mark is passed over whole, one inside it is taken whole,
-/// and only a run across its edge is looked at more closely.
+/// none. Asks the PDF library for the page's text once (each question makes it read the
+/// whole page again) and works the rest out from that one answer; see markedTextFromBoxes.
 QString bookletMarkedText(QPdfDocument& document, int pageIndex, const QRectF& mark);
+
+/// The text of `pageText` inside `mark`, from the outlines `boxes` the library gives for
+/// that text, in one pass over the characters and the boxes. The library gives one box
+/// for each run of characters drawn together and none for a space or a line break: where
+/// every visible character has a box of its own, each character is placed by its box;
+/// otherwise each line's characters are spread evenly across the boxes of that line.
+/// Empty when the boxes cannot be matched to the text. At most `limit` characters.
+QString markedTextFromBoxes(const QString& pageText, const QList<QRectF>& boxes, const QRectF& mark,
+                            int limit = MaximumMarkedCharacters);

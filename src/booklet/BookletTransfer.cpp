@@ -1,5 +1,6 @@
 #include "booklet/BookletTransfer.h"
 
+#include "booklet/BookletFile.h"
 #include "booklet/BookletFileWriter.h"
 #include "booklet/BookletOpenCheck.h"
 #include "core/Services.h"
@@ -57,6 +58,9 @@ bool BookletTransfer::start(QNetworkAccessManager* manager, const QUrl& url, con
     m_head.clear();
     m_type.clear();
     m_problem.clear();
+    m_connectionProblem = ConnectionProblem::None;
+    m_httpStatus = 0;
+    m_visited.clear();
     m_writeFailed = false;
     m_badStatus = false;
     m_redirects = 0;
@@ -71,16 +75,18 @@ bool BookletTransfer::start(QNetworkAccessManager* manager, const QUrl& url, con
 
     if (!manager || !isWebAddress(url)) {
         // Report the failure the way a refused connection is reported: after start() returned.
+        const ConnectionProblem problem = manager ? ConnectionProblem::NotAWebAddress : ConnectionProblem::CannotConnect;
         const quint64 generation = m_generation;
         QMetaObject::invokeMethod(
             this,
-            [this, generation] {
+            [this, generation, problem] {
                 if (generation == m_generation)
-                    end(Outcome::ConnectionError);
+                    failConnection(problem);
             },
             Qt::QueuedConnection);
         return true;
     }
+    m_manager = manager;
 
     // A server that never answers, or stops in the middle, must not keep the user waiting
     // for ever: a tick a second counts the silence.
@@ -95,26 +101,30 @@ bool BookletTransfer::start(QNetworkAccessManager* manager, const QUrl& url, con
         }
         m_timer->start();
     }
+    request(url);
+    return true;
+}
 
+void BookletTransfer::request(const QUrl& url)
+{
+    m_visited.append(url);
     // A direct connection: the booklet is fetched from the server, never through a proxy.
-    manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    m_manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // Each redirect is looked at before it is followed: web addresses only, and only a few.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaximumRedirects);
+    // Redirects are followed here, one new request a hop, so that each is looked at (web
+    // addresses only, no address twice, only a few) and every hop is asked for once.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // No Accept-Encoding of our own: the network layer then asks for compression itself
     // and decodes a compressed answer, so the file holds the booklet, never its packing.
     request.setRawHeader("Cache-Control", "no-cache");
 
-    m_reply = manager->get(request);
+    m_reply = m_manager->get(request);
     m_reply->setReadBufferSize(ReadBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &BookletTransfer::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &BookletTransfer::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &BookletTransfer::onFinished);
-    connect(m_reply, &QNetworkReply::redirected, this, &BookletTransfer::onRedirected);
-    return true;
 }
 
 void BookletTransfer::stop()
@@ -133,20 +143,38 @@ bool BookletTransfer::statusIsSuccess() const
     return code >= 200 && code < 300;
 }
 
-void BookletTransfer::onRedirected(const QUrl& url)
+bool BookletTransfer::isRedirectStatus(int status)
 {
-    if (!m_reply)
-        return;
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool BookletTransfer::followRedirect()
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant target = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!isRedirectStatus(status) || !target.isValid())
+        return false;
+    const QUrl next = m_reply->url().resolved(target.toUrl());
+    m_reply->disconnect(this);
+    m_reply->deleteLater();
+    m_reply = nullptr;
     heard();
     ++m_redirects;
-    // Under load the redirect's own headers can be seen as if they were the file's, its
-    // "Content-Length: 0" among them; only the answer at the new address tells the size.
-    m_expected = -1;
-    if (!isWebAddress(url) || m_redirects > MaximumRedirects) {
-        end(Outcome::ConnectionError);
-        return;
+    if (!isWebAddress(next)) {
+        failConnection(ConnectionProblem::RedirectedOffTheWeb);
+        return true;
     }
-    Q_EMIT m_reply->redirectAllowed();
+    if (m_visited.contains(next) || m_redirects > MaximumRedirects) {
+        failConnection(ConnectionProblem::TooManyRedirects);
+        return true;
+    }
+    // Nothing of a redirect's own body was kept: the file starts at the new address.
+    m_expected = -1;
+    m_head.clear();
+    m_type.clear();
+    m_badStatus = false;
+    request(next);
+    return true;
 }
 
 void BookletTransfer::onMetaData()
@@ -154,12 +182,10 @@ void BookletTransfer::onMetaData()
     if (!m_reply)
         return;
     heard();
-    // A redirect is an answer on the way to the file, not the file; its headers come
-    // before the network layer has named the new address, so the status tells.
+    // A redirect is an answer on the way to the file, not the file.
     const QVariant statusAttribute = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
-    if (!statusAttribute.isValid() || m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid() ||
-        (status >= 300 && status < 400))
+    if (!statusAttribute.isValid() || isRedirectStatus(status))
         return;
     // An error page is no booklet: keep none of its bytes.
     m_badStatus = !statusIsSuccess();
@@ -232,16 +258,34 @@ void BookletTransfer::onFinished()
         onReadyRead();
     if (!m_reply)
         return; // the last bytes ended the transfer
+    if (followRedirect())
+        return;
     const bool badStatus = m_badStatus || !statusIsSuccess();
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = m_reply->error();
     m_reply->disconnect(this);
     m_reply->deleteLater();
     m_reply = nullptr;
 
+    if (badStatus) {
+        m_httpStatus = status.toInt();
+        failConnection(m_httpStatus >= 500 ? ConnectionProblem::ServerFault : ConnectionProblem::ServerRefused);
+        return;
+    }
+    if (error != QNetworkReply::NoError) {
+        // Without a status line the server was never reached; after it, the answer broke off
+        // or could not be unpacked.
+        if (!status.isValid())
+            failConnection(ConnectionProblem::CannotConnect);
+        else if (error == QNetworkReply::ProtocolFailure || error == QNetworkReply::UnknownContentError)
+            failConnection(ConnectionProblem::Undecodable);
+        else
+            failConnection(ConnectionProblem::CutOff);
+        return;
+    }
     // A cut-off body is a failure even where the network layer did not call it one.
-    const bool shortBody = m_expected >= 0 && m_received != m_expected;
-    if (badStatus || error != QNetworkReply::NoError || shortBody) {
-        end(Outcome::ConnectionError);
+    if (m_expected >= 0 && m_received != m_expected) {
+        failConnection(ConnectionProblem::CutOff);
         return;
     }
     if (!m_writer->finish()) {
@@ -273,13 +317,20 @@ QString BookletTransfer::checkBody() const
             return QStringLiteral("The server sent a web page instead of the booklet.");
         return QStringLiteral("The server sent a file that is not a PDF document.");
     }
-    switch (BookletOpenCheck::check(m_writer->temporaryPath(), m_openTimeLimitMs)) {
-    case BookletOpenCheck::Result::Opens:
+    // The same test the hint flow puts the booklet to: a file it would delete as damaged
+    // (a short notice that the booklet has moved, say) never takes the booklet's place.
+    switch (BookletFile::judge(m_writer->temporaryPath(), m_openTimeLimitMs)) {
+    case BookletFile::Verdict::Whole:
         return QString();
-    case BookletOpenCheck::Result::PasswordProtected:
+    case BookletFile::Verdict::TooShort:
+        return QStringLiteral("The server sent a PDF document of %1 KB, too short to be the booklet (perhaps a notice "
+                              "that the booklet has moved).")
+            .arg((m_received + 1023) / 1024);
+    case BookletFile::Verdict::PasswordProtected:
         return QStringLiteral("The server sent a PDF document that is locked with a password.");
-    case BookletOpenCheck::Result::Damaged:
-    case BookletOpenCheck::Result::TooSlow:
+    case BookletFile::Verdict::Unreadable:
+    case BookletFile::Verdict::Missing:
+    case BookletFile::Verdict::NotAFile:
         break;
     }
     return QStringLiteral("The server sent a PDF document that is damaged and cannot be opened.");
@@ -291,6 +342,12 @@ void BookletTransfer::onSecond()
         return;
     if (++m_silentSeconds >= m_silenceSeconds)
         end(Outcome::TimedOut);
+}
+
+void BookletTransfer::failConnection(ConnectionProblem problem)
+{
+    m_connectionProblem = problem;
+    end(Outcome::ConnectionError);
 }
 
 void BookletTransfer::refuse(const QString& problem)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,7 +20,8 @@ class TimerService;
 /// The bytes go, chunk by chunk as the network delivers them, into a temporary file beside
 /// the booklet, so memory stays flat however large the answer. Only a transfer that
 /// reached its end with a success status, every byte the server announced, and a body
-/// that is a PDF the viewer can open, is moved into the booklet's place. A stopped or
+/// that passes the hint flow's own test of a whole booklet (BookletFile::judge), is moved
+/// into the booklet's place. A stopped or
 /// failed transfer leaves no partial file and never touches a booklet that is already there.
 ///
 /// The transfer runs on the caller's event loop, so the window that shows it stays
@@ -31,19 +33,34 @@ public:
         Completed,       ///< the whole file is in place
         Stopped,         ///< stop() was called; nothing was kept
         CannotWrite,     ///< the target could not be written (folder, permissions)
-        ConnectionError, ///< no connection, an error status, a redirect loop, or a cut-off body
+        ConnectionError, ///< the booklet could not be fetched; connectionProblem() says why
         DiskFull,        ///< the disk ran out of space on the way
         TimedOut,        ///< the server went silent for longer than the silence limit
         NotABooklet,     ///< what came back is no booklet; problem() says what it was
     };
     Q_ENUM(Outcome)
 
+    /// Why a transfer ended with ConnectionError.
+    enum class ConnectionProblem {
+        None,
+        CannotConnect,    ///< no connection to the server (refused, unknown host, no network)
+        NotAWebAddress,   ///< the address is no http or https address (file:, ftp:, garbage)
+        ServerRefused,    ///< the server answered with an error status (4xx): no file there
+        ServerFault,      ///< the server answered with a fault of its own (5xx)
+        TooManyRedirects, ///< the server sent the request round in circles, or too far
+        RedirectedOffTheWeb, ///< the server sent the request on to an address that is not http or https
+        CutOff,           ///< the connection ended before every byte had arrived
+        Undecodable,      ///< the answer came packed in a way that could not be unpacked
+    };
+    Q_ENUM(ConnectionProblem)
+
     /// No real booklet comes near this; anything larger is not the booklet.
     static constexpr qint64 LargestBooklet = 200LL * 1024 * 1024;
     /// How long the server may stay silent before the transfer gives up.
     static constexpr int DefaultSilenceSeconds = 30;
-    /// Redirects followed on the way to the file; a loop fails long before it matters.
-    static constexpr int MaximumRedirects = 5;
+    /// Redirects followed on the way to the file (http -> https -> a new path takes two);
+    /// a loop fails long before it matters.
+    static constexpr int MaximumRedirects = 8;
 
     explicit BookletTransfer(QObject* parent = nullptr);
     ~BookletTransfer() override;
@@ -70,6 +87,10 @@ public:
     qint64 expectedSize() const { return m_expected; }
     /// For NotABooklet: what came back, in plain words.
     QString problem() const { return m_problem; }
+    /// For ConnectionError: why.
+    ConnectionProblem connectionProblem() const { return m_connectionProblem; }
+    /// For ServerRefused and ServerFault: the status the server answered with.
+    int httpStatus() const { return m_httpStatus; }
 
 Q_SIGNALS:
     /// The server told the size of the file.
@@ -82,7 +103,12 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
-    void onRedirected(const QUrl& url);
+    /// Sends the request for `url`; each redirect is followed by a new request from here.
+    void request(const QUrl& url);
+    /// The answer in hand is a redirect: follows it, or ends the transfer. True when handled.
+    bool followRedirect();
+    void failConnection(ConnectionProblem problem);
+    static bool isRedirectStatus(int status);
     void onSecond();
     void heard() { m_silentSeconds = 0; }
     void refuse(const QString& problem);
@@ -92,6 +118,7 @@ private:
     /// Checks the finished body before it replaces anything; empty when it is a booklet.
     QString checkBody() const;
 
+    QPointer<QNetworkAccessManager> m_manager;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<BookletFileWriter> m_writer;
     TimerService* m_timers = nullptr;
@@ -106,6 +133,9 @@ private:
     QByteArray m_head;     ///< the body's first bytes, to tell a PDF from anything else
     QByteArray m_type;     ///< the content type the server named
     QString m_problem;
+    ConnectionProblem m_connectionProblem = ConnectionProblem::None;
+    int m_httpStatus = 0;
+    QList<QUrl> m_visited; ///< the addresses asked so far, to see a loop
     bool m_writeFailed = false;
     bool m_badStatus = false;
     quint64 m_generation = 0; ///< tells a later transfer from an earlier one

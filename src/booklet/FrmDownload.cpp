@@ -178,19 +178,31 @@ void FrmDownload::onFinished(BookletTransfer::Outcome outcome)
     case BookletTransfer::Outcome::CannotWrite:
         reportCannotWrite();
         break;
-    case BookletTransfer::Outcome::ConnectionError:
+    case BookletTransfer::Outcome::ConnectionError: {
+        // A server that cannot be reached is told as it always was; anything else that
+        // stopped the download gets a second line saying what happened.
+        QStringList lines{QStringLiteral("Error Connecting internet!")};
+        const QString why = connectionProblemText();
+        if (!why.isEmpty())
+            lines.append(why);
         m_label1->setText(ConnectingError);
         m_cmdAgain->show();
-        m_context.services.messageBoxes->tell(QStringLiteral("Error Connecting internet!"),
-                                              QStringLiteral("Error - Internet error"), MsgIcon::Exclamation);
+        m_context.services.messageBoxes->tell(joinLines(lines), QStringLiteral("Error - Internet error"),
+                                              MsgIcon::Exclamation);
         break;
-    case BookletTransfer::Outcome::DiskFull:
+    }
+    case BookletTransfer::Outcome::DiskFull: {
+        // The size the server announced; the smallest whole booklet while none was.
+        const qint64 needed = m_transfer.expectedSize() > 0 ? m_transfer.expectedSize() : BookletFile::SmallestWholeBooklet;
+        const qint64 megabytes = std::max<qint64>(1, (needed + 512 * 1024) / (1024 * 1024));
         fail(DiskFullError,
              {QStringLiteral("The disk is full: the booklet could not be saved."),
               QStringLiteral("The booklet on this computer was not changed."),
-              QStringLiteral("Free some space on the disk (the booklet needs about 5 MB), then press Again.")},
+              QStringLiteral("Free some space on the disk (the booklet needs about %1 MB), then press Again.")
+                  .arg(megabytes)},
              QStringLiteral("Error - Disk full"));
         break;
+    }
     case BookletTransfer::Outcome::TimedOut:
         fail(NoAnswerError,
              {QStringLiteral("The server stopped answering: nothing came for %1 seconds.").arg(m_silenceSeconds),
@@ -207,6 +219,35 @@ void FrmDownload::onFinished(BookletTransfer::Outcome outcome)
     Q_EMIT transferEnded();
     if (m_completed && m_closeWhenComplete && isVisible())
         accept();
+}
+
+QString FrmDownload::connectionProblemText() const
+{
+    using Problem = BookletTransfer::ConnectionProblem;
+    switch (m_transfer.connectionProblem()) {
+    case Problem::None:
+    case Problem::CannotConnect:
+        break;
+    case Problem::NotAWebAddress:
+        return QStringLiteral("The booklet's address in the settings is not a web address (it must start with "
+                              "http:// or https://): ")
+               + BookletFile::downloadAddress(m_context.settings);
+    case Problem::RedirectedOffTheWeb:
+        return QStringLiteral("The server sent the download on to an address that is not a web address.");
+    case Problem::ServerRefused:
+        return QStringLiteral("The server has no booklet at this address (it answered with error %1).")
+            .arg(m_transfer.httpStatus());
+    case Problem::ServerFault:
+        return QStringLiteral("The server had a fault (error %1) and sent no booklet; try again later.")
+            .arg(m_transfer.httpStatus());
+    case Problem::TooManyRedirects:
+        return QStringLiteral("The server sent the download round in circles from one address to another.");
+    case Problem::CutOff:
+        return QStringLiteral("The download was cut off before the whole booklet had arrived.");
+    case Problem::Undecodable:
+        return QStringLiteral("The server's answer arrived packed in a way that could not be unpacked.");
+    }
+    return QString();
 }
 
 void FrmDownload::cmdAgainClick()

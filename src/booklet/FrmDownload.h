@@ -56,6 +56,9 @@ private:
     void onChunk(qint64 bytes);
     void onFinished(BookletTransfer::Outcome outcome);
     void reportCannotWrite();
+    /// The second line of the connection error: what went wrong, when it was more than
+    /// a server that could not be reached.
+    QString connectionProblemText() const;
 
     AppContext m_context;
     BookletTransfer m_transfer;

@@ -1,21 +1,23 @@
 #include "booklet/frmPDF.h"
 
+#include "booklet/BookletFile.h"
 #include "booklet/BookletOpenCheck.h"
 #include "booklet/BookletMarkedText.h"
 #include "booklet/BookletPage.h"
 #include "core/MessageBoxService.h"
 #include "core/ReadAloud.h"
+#include "core/Services.h"
 #include "widgets/NamedButton.h"
 #include "widgets/SpeakerButton.h"
 #include "widgets/SpeakerIcon.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -137,7 +139,10 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
     showCurrentPage();
 }
 
-frmPDF::~frmPDF() = default;
+frmPDF::~frmPDF()
+{
+    stopReadingAloud();
+}
 
 QString frmPDF::markedText()
 {
@@ -167,6 +172,24 @@ void frmPDF::readMarkedParagraph()
     }
     // No recorded wave exists for the booklet: the voice reads it.
     readAloud(m_context.services, m_context.settings, false, QString(), text);
+    m_readingAloud = true;
+}
+
+void frmPDF::stopReadingAloud()
+{
+    // Only a reading this window started is cut off.
+    if (!m_readingAloud)
+        return;
+    m_readingAloud = false;
+    if (m_context.services.speech)
+        m_context.services.speech->stop();
+}
+
+void frmPDF::closeEvent(QCloseEvent* event)
+{
+    // Return, Escape and the window frame all end here: the booklet's voice ends with it.
+    stopReadingAloud();
+    QWidget::closeEvent(event);
 }
 
 void frmPDF::setHintPara(const QString& path, std::int16_t page, std::int32_t left, std::int32_t top,
@@ -214,15 +237,16 @@ frmPDF::LoadResult frmPDF::load()
             showCurrentPage();
             return result;
         };
-        if (!info.isFile())
-            return fail(LoadResult::Unreadable);
-        switch (BookletOpenCheck::check(m_path, m_openTimeLimitMs)) {
-        case BookletOpenCheck::Result::Opens:
+        // The same test a download passes before it keeps a file.
+        switch (BookletFile::judge(m_path, m_openTimeLimitMs)) {
+        case BookletFile::Verdict::Whole:
             break;
-        case BookletOpenCheck::Result::PasswordProtected:
+        case BookletFile::Verdict::PasswordProtected:
             return fail(LoadResult::PasswordProtected);
-        case BookletOpenCheck::Result::Damaged:
-        case BookletOpenCheck::Result::TooSlow:
+        case BookletFile::Verdict::TooShort:
+        case BookletFile::Verdict::Unreadable:
+        case BookletFile::Verdict::Missing:
+        case BookletFile::Verdict::NotAFile:
             return fail(LoadResult::Unreadable);
         }
         const QPdfDocument::Error error = m_document.load(m_path);
@@ -235,9 +259,7 @@ frmPDF::LoadResult frmPDF::load()
         m_loadedSize = info.size();
     }
     setPdf();
-    // Finding the marked text takes a moment on a full page: it is done once the page
-    // shows, so the speaker button reads at once.
-    QTimer::singleShot(0, this, [this] { markedText(); });
+    // The marked text is worked out only when the speaker button asks for it.
     return LoadResult::Shown;
 }
 

@@ -73,11 +73,14 @@ public:
     void fitWidth();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Stops the voice when this window set it reading.
+    void stopReadingAloud();
     void showCurrentPage();
     void layoutPage();
     void setZoom(double zoom);
@@ -122,4 +125,5 @@ private:
     /// The text of the mark last looked for, and what it was looked for on.
     QString m_markedText;
     QString m_markedKey;
+    bool m_readingAloud = false; ///< the voice was set reading by this window and not stopped since
 };

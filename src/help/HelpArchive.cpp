@@ -55,7 +55,7 @@ std::unique_ptr<HelpArchive> HelpArchive::fromBytes(const QByteArray& bytes)
         return nullptr;
     HelpObjectLimits limits;
     limits.maxObjectBytes = MaxObjectSize;
-    std::optional<HelpObjects> objects = readHelpObjectsIsolated(bytes, limits);
+    std::optional<HelpObjects> objects = readHelpObjectsIsolated(withTrueListingChain(bytes), limits);
     if (!objects)
         return nullptr;
     return std::unique_ptr<HelpArchive>(new HelpArchive(std::move(*objects)));

@@ -3,6 +3,7 @@
 #include "help/HelpFile.h"
 #include "help/HelpSitemap.h"
 
+#include <QImage>
 #include <QTextDocument>
 
 namespace {
@@ -13,6 +14,15 @@ QString missingPage(const QString& page)
     return QStringLiteral("<html><body><h1>Page not found</h1><p>The page \"%1\" is not in this help file.</p>"
                           "<p>Use the contents on the left, or press Back.</p></body></html>")
         .arg(page.toHtmlEscaped());
+}
+
+// What a picture that is refused or cannot be read shows: nothing, one transparent pixel.
+// It must not be null, or the text engine looks the name up on the disk itself.
+QImage emptyPicture()
+{
+    QImage picture(1, 1, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    return picture;
 }
 
 // Shown instead of a page that is too big or too complicated for the text engine to lay
@@ -97,9 +107,11 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 {
     // Never answer with an empty QVariant: QTextDocument takes that as "not handled" and
     // then opens a file: address itself, which would reach any file on the disk (and
-    // /dev/zero or a named pipe would never end). An empty value of the right kind shows
-    // as a missing picture or style instead.
-    const QVariant nothing = type == QTextDocument::ImageResource ? QVariant(QByteArray()) : QVariant(QString());
+    // /dev/zero or a named pipe would never end). Nor with a picture that is null or still
+    // to be decoded: the text engine's picture handler then loads the name from the disk
+    // itself, as a plain path. A picture is decoded here, and whatever is refused or cannot
+    // be decoded becomes an empty (transparent) picture; a style is an empty text.
+    const QVariant nothing = type == QTextDocument::ImageResource ? QVariant(emptyPicture()) : QVariant(QString());
     if (!m_file)
         return nothing;
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
@@ -120,8 +132,12 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     }
     case QTextDocument::StyleSheetResource:
         return data && data->size() <= MaxPageBytes ? QVariant(decodeHelpText(*data)) : nothing;
-    case QTextDocument::ImageResource:
-        return data ? QVariant(*data) : nothing;
+    case QTextDocument::ImageResource: {
+        if (!data)
+            return nothing;
+        const QImage picture = QImage::fromData(*data);
+        return picture.isNull() ? nothing : QVariant(picture);
+    }
     default:
         return nothing;
     }

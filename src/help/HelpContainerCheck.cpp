@@ -35,6 +35,7 @@ struct Entry {
 
 struct Chunk {
     bool listing = false;
+    qint32 previous = -1;
     qint32 next = -1;
     QList<qint32> children; // index chunks: the chunks they point to
 };
@@ -95,9 +96,9 @@ QString checkChunks(const Bytes& file, quint64 first, quint64 blockLength, qint3
         if (freeSpace > blockLength - quint64(headerSize))
             return QStringLiteral("directory chunk %1 claims more free space than it has").arg(i);
         if (chunk.listing) {
-            const qint32 previous = file.i32(start + 0x0c);
+            chunk.previous = file.i32(start + 0x0c);
             chunk.next = file.i32(start + 0x10);
-            if (previous < -1 || previous >= count || chunk.next < -1 || chunk.next >= count)
+            if (chunk.previous < -1 || chunk.previous >= count || chunk.next < -1 || chunk.next >= count)
                 return QStringLiteral("listing chunk %1 links to a chunk that does not exist").arg(i);
         }
         const quint64 end = start + blockLength - freeSpace;
@@ -162,7 +163,25 @@ QString checkIndexTree(const QList<Chunk>& chunks, qint32 root)
     return QString();
 }
 
-QString checkListingChain(const QList<Chunk>& chunks, qint32 head)
+/// Where the chain of listing chunks really starts. The header names its first chunk, but
+/// chmcmd names the second one there once the directory needs two: the chain is followed
+/// back from the named chunk, as long as each chunk and the one before it name each other.
+qint32 listingChainStart(const QList<Chunk>& chunks, qint32 named)
+{
+    qint32 start = named;
+    QList<bool> seen(chunks.size(), false);
+    while (chunks.at(start).listing && !seen.at(start)) {
+        seen[start] = true;
+        const qint32 previous = chunks.at(start).previous;
+        if (previous < 0 || !chunks.at(previous).listing || chunks.at(previous).next != start)
+            break;
+        start = previous;
+    }
+    return start;
+}
+
+/// Follows the chain from `head` to its end, which goes to `last`.
+QString checkListingChain(const QList<Chunk>& chunks, qint32 head, qint32& last)
 {
     QList<bool> seen(chunks.size(), false);
     for (qint32 chunk = head; chunk != -1; chunk = chunks.at(chunk).next) {
@@ -171,6 +190,7 @@ QString checkListingChain(const QList<Chunk>& chunks, qint32 head)
         if (seen.at(chunk))
             return QStringLiteral("the chain of listing chunks leads round in a circle");
         seen[chunk] = true;
+        last = chunk;
     }
     return QString();
 }
@@ -269,9 +289,16 @@ QString checkCompressedSection(const Bytes& file, quint64 dataOffset, const QLis
     return QString();
 }
 
-} // namespace
+/// Where the directory is, and the chain of listing chunks the file names and truly has.
+struct Directory {
+    quint64 offset = 0;
+    qint32 namedFirst = -1;
+    qint32 namedLast = -1;
+    qint32 first = -1;
+    qint32 last = -1;
+};
 
-QString findHelpContainerFault(const QByteArray& data)
+QString inspectContainer(const QByteArray& data, Directory& directory)
 {
     if (data.size() > MaxHelpFileBytes)
         return QStringLiteral("the file is far larger than any help file");
@@ -315,7 +342,11 @@ QString findHelpContainerFault(const QByteArray& data)
         return fault;
     if (QString fault = checkIndexTree(chunks, root == -1 ? head : root); !fault.isEmpty())
         return fault;
-    if (QString fault = checkListingChain(chunks, head); !fault.isEmpty())
+    directory.offset = directoryOffset;
+    directory.namedFirst = head;
+    directory.namedLast = file.i32(directoryOffset + 0x24);
+    directory.first = listingChainStart(chunks, head);
+    if (QString fault = checkListingChain(chunks, directory.first, directory.last); !fault.isEmpty())
         return fault;
 
     const quint64 plainRoom = file.size() - dataOffset;
@@ -324,4 +355,25 @@ QString findHelpContainerFault(const QByteArray& data)
             return QStringLiteral("the entry %1 lies past the end of the file").arg(QString::fromLatin1(entry.name.left(80)));
     }
     return checkCompressedSection(file, dataOffset, entries);
+}
+} // namespace
+
+QString findHelpContainerFault(const QByteArray& data)
+{
+    Directory directory;
+    return inspectContainer(data, directory);
+}
+
+QByteArray withTrueListingChain(const QByteArray& data)
+{
+    Directory directory;
+    if (!inspectContainer(data, directory).isEmpty())
+        return data;
+    if (directory.first == directory.namedFirst && directory.last == directory.namedLast)
+        return data;
+    // chmlib lists a file's objects from the chunk the header names: name the true ends.
+    QByteArray mended = data;
+    qToLittleEndian<qint32>(directory.first, mended.data() + directory.offset + 0x20);
+    qToLittleEndian<qint32>(directory.last, mended.data() + directory.offset + 0x24);
+    return mended;
 }

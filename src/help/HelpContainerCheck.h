@@ -15,3 +15,9 @@ inline constexpr qsizetype MaxHelpFileBytes = 64 * 1024 * 1024;
 /// section, the LZX control data, the reset table and the content it points into.
 /// Returns an empty string when the file is sound, else a short note of the first fault.
 QString findHelpContainerFault(const QByteArray& file);
+
+/// The file as chmlib must see it: the directory header names the first and last listing
+/// chunks where the chain of listing chunks truly starts and ends (chmcmd names the wrong
+/// first chunk in a file whose directory needs two or more, and chmlib would then list only
+/// part of the file). The file itself when it needs no mending or is not sound.
+QByteArray withTrueListingChain(const QByteArray& file);

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QBuffer>
 #include <QPageSize>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -59,6 +60,87 @@ inline QByteArray wholeBooklet(int pages = 6, qint64 size = 4946149)
         pdf += line;
     pdf += QByteArray(size - pdf.size(), '\n');
     return pdf;
+}
+
+/// A small, perfectly good PDF of three pages saying that the booklet has moved: the kind
+/// of file a publisher leaves at the old address.
+inline QByteArray movedNotice()
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            writer.newPage();
+        painter.drawText(QRectF(50, 110, 495, 160), Qt::AlignCenter,
+                         QStringLiteral("The booklet has moved (page %1 of 3).").arg(page));
+    }
+    painter.end();
+    return pdf;
+}
+
+/// A page of dense monospace text, laid out so that every character's place is known:
+/// column c of line l is drawn from x = left + c * advance, on baseline(l).
+struct DensePage {
+    QByteArray pdf;
+    int lines = 0;
+    int columns = 0;
+    double fontSize = 0;
+    double left = 20;
+    double advance = 0;
+    double lineHeight = 0;
+    double baseline(int line) const { return 20 + lineHeight * (line + 1); }
+    /// The characters of line `line`: letters, with a space as every seventh.
+    QString line(int line) const
+    {
+        QString text;
+        for (int c = 0; c < columns; ++c)
+            text += c % 7 == 6 ? QChar(u' ') : QChar(u'a' + (line + c) % 26);
+        return text;
+    }
+    /// A mark over columns [first, last) of lines [top, bottom].
+    QRectF mark(int top, int bottom, int first, int last) const
+    {
+        return QRectF(QPointF(left + first * advance, baseline(top) - 0.8 * fontSize),
+                      QPointF(left + last * advance, baseline(bottom) + 0.3 * fontSize));
+    }
+    /// What that mark holds, in reading order with single spaces.
+    QString expected(int top, int bottom, int first, int last) const
+    {
+        QStringList parts;
+        for (int l = top; l <= bottom; ++l)
+            parts.append(line(l).mid(first, last - first));
+        return parts.join(QLatin1Char(' ')).simplified();
+    }
+};
+
+inline DensePage densePage(int lines, int columns, double fontSize)
+{
+    DensePage page;
+    page.lines = lines;
+    page.columns = columns;
+    page.fontSize = fontSize;
+    page.lineHeight = 1.2 * fontSize;
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPointSizeF(fontSize);
+    QBuffer buffer(&page.pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    page.advance = QFontMetricsF(font, &writer).horizontalAdvance(QLatin1Char('a'));
+    writer.setPageSize(QPageSize(QSizeF(page.left * 2 + columns * page.advance, 40 + page.lineHeight * (lines + 1)),
+                                 QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.setFont(font);
+    for (int l = 0; l < lines; ++l)
+        painter.drawText(QPointF(page.left, page.baseline(l)), page.line(l));
+    painter.end();
+    return page;
 }
 
 /// A PDF written by hand from its objects (numbered from 1, the first being the catalogue),

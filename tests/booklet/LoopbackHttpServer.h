@@ -29,6 +29,8 @@ public:
         Html,           ///< 200, a web page instead of the file
         HugeLength,     ///< 200 announcing 300 MB, then the start of the body and silence
         EndlessZeros,   ///< 200 without a length, zeros until the client goes
+        RedirectChain,  ///< /nK answers 302 to /n(K-1) (K > 0), and /n0 answers as Normal
+        BadEncoding,    ///< 200, said to be packed with gzip, but the bytes are no gzip at all
     };
 
     explicit LoopbackHttpServer(QObject* parent = nullptr) : QTcpServer(parent)
@@ -93,6 +95,8 @@ public:
     qint64 slowChunk = 16384;
     int requests = 0;
     QByteArray lastRequest;
+    /// The path of every request, in order.
+    QList<QByteArray> paths;
     /// Every peer that connected, to show nothing else did.
     QList<QHostAddress> peers;
 
@@ -141,12 +145,32 @@ private:
         ++requests;
         const QByteArray path = request.split(' ').value(1);
         lastRequest = request;
+        paths.append(path);
         if (path.startsWith("/moved")) {
             socket->write(head("200 OK", body.size()) + body);
             socket->disconnectFromHost();
             return;
         }
         switch (mode) {
+        case Mode::RedirectChain: {
+            const int hop = path.startsWith("/n") ? path.mid(2).toInt() : 0;
+            if (hop > 0) {
+                // Every other hop names the whole address, as a move to another server would.
+                const QByteArray next = "/n" + QByteArray::number(hop - 1);
+                const QByteArray location =
+                    hop % 2 ? url(QString::fromLatin1(next)).toEncoded() : next;
+                socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+                return;
+            }
+            socket->write(head("200 OK", body.size()) + body);
+            break;
+        }
+        case Mode::BadEncoding: {
+            const QByteArray bytes = "this is not gzip at all, " + QByteArray(4000, 'x');
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Encoding: gzip\r\nContent-Length: "
+                          + QByteArray::number(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes);
+            break;
+        }
         case Mode::Redirect:
             socket->write("HTTP/1.1 301 Moved Permanently\r\nLocation: /moved" + path
                           + "\r\nContent-Length: 0\r\n\r\n");

@@ -7,14 +7,14 @@
 
 #include <sys/mount.h>
 
-/// A disk of 3 MB of its own (a memory file system), so that running out of space is real.
+/// A disk of 12 MB of its own (room for two whole booklets) (a memory file system), so that running out of space is real.
 /// Mounting needs the right to do so; without it the test that needs one is skipped.
 class SmallDisk {
 public:
     SmallDisk()
     {
         m_mounted = m_dir.isValid()
-                    && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=3m") == 0;
+                    && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=12m") == 0;
     }
     ~SmallDisk()
     {

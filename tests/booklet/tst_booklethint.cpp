@@ -92,6 +92,7 @@ private Q_SLOTS:
     void damagedBookletIsReportedAndDeleted();
     void missingBookletCancelShowsNothing();
     void missingBookletOkDownloadsIt();
+    void movedNoticeIsNeverKeptSoNoCorruptedLoop();
     void folderInTheBookletsPlaceIsLeftAlone();
     void unreadableBookletSaysSoInsteadOfAnEmptyViewer_data();
     void unreadableBookletSaysSoInsteadOfAnEmptyViewer();
@@ -237,6 +238,56 @@ void tst_BookletHint::missingBookletOkDownloadsIt()
     h.viewers->showHint(&h.caller, FirstHint);
     QVERIFY(h.viewer()->isVisible());
     QCOMPARE(h.viewer()->currentPage(), 3);
+    h.viewer()->close();
+}
+
+// A publisher that leaves a small but good PDF ("the booklet has moved") at the old
+// address: the download refuses it by the hint's own test, so the next hint offers the
+// download again instead of calling a "Completed" file corrupted and deleting it.
+void tst_BookletHint::movedNoticeIsNeverKeptSoNoCorruptedLoop()
+{
+    HintHarness h;
+    LoopbackHttpServer server;
+    QNetworkAccessManager manager;
+    server.body = movedNotice();
+    h.fakes.network->managerToUse = &manager;
+    h.settings.pdfURL = server.url().toString();
+    for (int round = 0; round < 2; ++round) {
+        h.fakes.messageBoxes->expect(MissingTitle, MsgAnswer::Ok);
+        h.fakes.messageBoxes->expect(QStringLiteral("Error - Not the booklet"), MsgAnswer::Ok);
+        h.fakes.messageBoxes->expect(QStringLiteral("Warning - Didn't completed download!"), MsgAnswer::Ok);
+        bool completed = true;
+        whenModalAppears<FrmDownload>([&h, &completed, round](FrmDownload* download) {
+            QTRY_COMPARE_WITH_TIMEOUT(h.fakes.messageBoxes->answered().size(), 3 * round + 2, 30000);
+            completed = download->completed();
+            userClick(download->findChild<QPushButton*>(QStringLiteral("CmdExit")));
+        });
+        h.viewers->showHint(&h.caller, FirstHint);
+        QVERIFY(!completed);
+        QCOMPARE(h.fakes.messageBoxes->pendingCount(), 0);
+        QVERIFY(!QFile::exists(h.booklet()));
+        QCOMPARE(folderEntries(h.home.path()), QStringList{});
+    }
+    for (const AnsweredBox& box : h.fakes.messageBoxes->answered())
+        QVERIFY(!box.request.text.contains(QStringLiteral("corrupted")));
+    QCOMPARE(server.requests, 2);
+
+    // A good booklet already there is not replaced by the notice either.
+    h.writeWholeBooklet();
+    const QByteArray good = wholeBooklet();
+    h.fakes.messageBoxes->expect(QStringLiteral("Error - Not the booklet"), MsgAnswer::Ok);
+    h.fakes.messageBoxes->expect(QStringLiteral("Warning - Didn't completed download!"), MsgAnswer::Ok);
+    {
+        FrmDownload download(h.context);
+        download.show();
+        QTRY_COMPARE_WITH_TIMEOUT(h.fakes.messageBoxes->pendingCount(), 1, 30000);
+        download.close();
+    }
+    QFile file(h.booklet());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), good);
+    h.viewers->showHint(&h.caller, FirstHint);
+    QVERIFY(h.viewer()->isVisible());
     h.viewer()->close();
 }
 

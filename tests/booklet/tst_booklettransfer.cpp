@@ -15,6 +15,7 @@ using Outcome = BookletTransfer::Outcome;
 using Mode = LoopbackHttpServer::Mode;
 
 Q_DECLARE_METATYPE(LoopbackHttpServer::Mode)
+using Problem = BookletTransfer::ConnectionProblem;
 
 namespace {
 
@@ -34,7 +35,11 @@ QByteArray readAll(const QString& path)
 class tst_BookletTransfer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { qRegisterMetaType<BookletTransfer::Outcome>(); }
+    void initTestCase()
+    {
+        qRegisterMetaType<BookletTransfer::Outcome>();
+        qRegisterMetaType<BookletTransfer::ConnectionProblem>();
+    }
 
     void outcomeOfEachServer_data();
     void outcomeOfEachServer();
@@ -43,6 +48,10 @@ private Q_SLOTS:
     void targetThatCannotBeWrittenFailsAtOnce_data();
     void targetThatCannotBeWrittenFailsAtOnce();
     void addressesOtherThanHttpAreConnectionErrors();
+    void redirectChainsAreFollowedOneRequestAHop_data();
+    void redirectChainsAreFollowedOneRequestAHop();
+    void connectionErrorsSayWhatHappened_data();
+    void connectionErrorsSayWhatHappened();
     void fullDiskKeepsTheOldBooklet_data();
     void fullDiskKeepsTheOldBooklet();
 };
@@ -56,9 +65,10 @@ void tst_BookletTransfer::outcomeOfEachServer_data()
     QTest::addColumn<QString>("problem");
 
     const auto pdf = &LoopbackHttpServer::bodyOfSize;
-    QTest::newRow("normal") << Mode::Normal << pdf(300000) << false << Outcome::Completed << QString();
+    const qint64 whole = BookletFile::SmallestWholeBooklet;
+    QTest::newRow("normal") << Mode::Normal << pdf(whole) << false << Outcome::Completed << QString();
     QTest::newRow("over 5,000,000 bytes") << Mode::Normal << pdf(5200000) << false << Outcome::Completed << QString();
-    QTest::newRow("no length") << Mode::NoLength << pdf(400000) << false << Outcome::Completed << QString();
+    QTest::newRow("no length") << Mode::NoLength << pdf(whole + 4000) << false << Outcome::Completed << QString();
     QTest::newRow("404") << Mode::NotFound << QByteArray() << false << Outcome::ConnectionError << QString();
     QTest::newRow("500") << Mode::ServerError << QByteArray() << false << Outcome::ConnectionError << QString();
     QTest::newRow("redirect loop") << Mode::RedirectLoop << QByteArray() << false << Outcome::ConnectionError
@@ -68,11 +78,11 @@ void tst_BookletTransfer::outcomeOfEachServer_data()
     QTest::newRow("connection refused") << Mode::Normal << QByteArray() << true << Outcome::ConnectionError
                                         << QString();
     // A moved booklet is fetched from its new place; a move off the web is not followed.
-    QTest::newRow("redirect") << Mode::Redirect << pdf(300000) << false << Outcome::Completed << QString();
-    QTest::newRow("redirect to ftp") << Mode::RedirectToFtp << pdf(300000) << false << Outcome::ConnectionError
+    QTest::newRow("redirect") << Mode::Redirect << pdf(whole) << false << Outcome::Completed << QString();
+    QTest::newRow("redirect to ftp") << Mode::RedirectToFtp << pdf(whole) << false << Outcome::ConnectionError
                                      << QString();
     // A packed answer is stored unpacked.
-    QTest::newRow("gzip") << Mode::Gzip << pdf(600000) << false << Outcome::Completed << QString();
+    QTest::newRow("gzip") << Mode::Gzip << pdf(whole + 600) << false << Outcome::Completed << QString();
     // Answers that are no booklet leave the old one alone and say what they were.
     QTest::newRow("web page") << Mode::Html << QByteArray() << false << Outcome::NotABooklet
                               << QStringLiteral("web page");
@@ -84,8 +94,14 @@ void tst_BookletTransfer::outcomeOfEachServer_data()
                                             << QStringLiteral("not a PDF");
     QTest::newRow("300 MB announced") << Mode::HugeLength << pdf(300000) << false << Outcome::NotABooklet
                                       << QStringLiteral("300 MB");
-    QTest::newRow("PDF that does not open") << Mode::Normal << QByteArray("%PDF-1.4\n" + pdf(900)) << false
-                                            << Outcome::NotABooklet << QStringLiteral("cannot be opened");
+    QTest::newRow("PDF that does not open") << Mode::Normal << QByteArray("%PDF-1.4\n" + pdf(900)).leftJustified(whole, ' ')
+                                            << false << Outcome::NotABooklet << QStringLiteral("cannot be opened");
+    // A small PDF that opens well (a notice that the booklet has moved) is one the hint
+    // would delete as damaged: it never takes the booklet's place.
+    QTest::newRow("short PDF that opens") << Mode::Normal << pdf(300000) << false << Outcome::NotABooklet
+                                          << QStringLiteral("too short to be the booklet");
+    QTest::newRow("one byte short") << Mode::Normal << pdf(whole - 1) << false << Outcome::NotABooklet
+                                    << QStringLiteral("too short");
 }
 
 // Every server answer against both a home without a booklet and one holding an old
@@ -106,7 +122,7 @@ void tst_BookletTransfer::outcomeOfEachServer()
         server.body = body;
         TempHome home;
         const QString target = BookletFile::bookletPath(home.path());
-        const QByteArray old("%PDF-1.4 an older booklet");
+        const QByteArray old = LoopbackHttpServer::bodyOfSize(BookletFile::SmallestWholeBooklet + 77);
         if (oldBooklet)
             home.write(BookletFile::FileName, old);
 
@@ -191,18 +207,18 @@ void tst_BookletTransfer::sizeOnlyGrowsAsChunksArrive()
 {
     LoopbackHttpServer server;
     server.mode = Mode::Slow;
-    server.slowChunk = 100000;
-    server.body = LoopbackHttpServer::bodyOfSize(350000);
+    server.slowChunk = 1000000;
+    server.body = LoopbackHttpServer::bodyOfSize(BookletFile::SmallestWholeBooklet + 50000);
     TempHome home;
     QNetworkAccessManager manager;
     BookletTransfer transfer;
     QSignalSpy finished(&transfer, &BookletTransfer::finished);
     QSignalSpy chunks(&transfer, &BookletTransfer::chunkWritten);
     QVERIFY(transfer.start(&manager, server.url(), BookletFile::bookletPath(home.path())));
-    QTRY_COMPARE_WITH_TIMEOUT(transfer.bytesReceived(), qint64(100000), 30000);
-    QCOMPARE(transfer.expectedSize(), qint64(350000));
+    QTRY_COMPARE_WITH_TIMEOUT(transfer.bytesReceived(), server.slowChunk, 30000);
+    QCOMPARE(transfer.expectedSize(), qint64(server.body.size()));
     QVERIFY(finished.isEmpty());
-    for (int round = 0; round < 10 && finished.isEmpty(); ++round) {
+    for (int round = 0; round < 20 && finished.isEmpty(); ++round) {
         const qint64 before = transfer.bytesReceived();
         server.sendMore();
         QTRY_VERIFY_WITH_TIMEOUT(transfer.bytesReceived() > before || !finished.isEmpty(), 30000);
@@ -214,7 +230,7 @@ void tst_BookletTransfer::sizeOnlyGrowsAsChunksArrive()
         total += chunk.at(0).toLongLong();
         QCOMPARE(chunk.at(1).toLongLong(), total);
     }
-    QCOMPARE(total, qint64(350000));
+    QCOMPARE(total, qint64(server.body.size()));
 }
 
 void tst_BookletTransfer::targetThatCannotBeWrittenFailsAtOnce_data()
@@ -256,15 +272,100 @@ void tst_BookletTransfer::addressesOtherThanHttpAreConnectionErrors()
     TempHome home;
     const QString local = home.write(QStringLiteral("elsewhere.pdf"), "%PDF-1.4 local");
     QNetworkAccessManager manager;
-    for (const QUrl& url : {QUrl::fromLocalFile(local), QUrl(QStringLiteral("not an address")), QUrl()}) {
+    for (const QUrl& url : {QUrl::fromLocalFile(local), QUrl(QStringLiteral("ftp://127.0.0.1/booklet.pdf")),
+                            QUrl(QStringLiteral("not an address")), QUrl()}) {
         BookletTransfer transfer;
         QSignalSpy finished(&transfer, &BookletTransfer::finished);
         QVERIFY(transfer.start(&manager, url, BookletFile::bookletPath(home.path())));
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().value<Outcome>(), Outcome::ConnectionError);
+        QCOMPARE(transfer.connectionProblem(), Problem::NotAWebAddress);
         QVERIFY(!QFile::exists(BookletFile::bookletPath(home.path())));
     }
     QCOMPARE(folderEntries(home.path()), QStringList{QStringLiteral("elsewhere.pdf")});
+}
+
+void tst_BookletTransfer::redirectChainsAreFollowedOneRequestAHop_data()
+{
+    QTest::addColumn<int>("hops");
+    QTest::addColumn<Outcome>("expected");
+    QTest::newRow("one hop") << 1 << Outcome::Completed;
+    QTest::newRow("two hops") << 2 << Outcome::Completed;
+    QTest::newRow("three hops") << 3 << Outcome::Completed;
+    QTest::newRow("more hops than any move needs") << BookletTransfer::MaximumRedirects + 1
+                                                   << Outcome::ConnectionError;
+}
+
+// A booklet moved more than once (http -> https -> a new path, say) arrives, each address
+// on the way asked for exactly once; a chain without end stops with a plain reason.
+void tst_BookletTransfer::redirectChainsAreFollowedOneRequestAHop()
+{
+    QFETCH(int, hops);
+    QFETCH(Outcome, expected);
+    LoopbackHttpServer server;
+    server.mode = Mode::RedirectChain;
+    server.body = LoopbackHttpServer::bodyOfSize(BookletFile::SmallestWholeBooklet + 10);
+    TempHome home;
+    const QString target = BookletFile::bookletPath(home.path());
+    QNetworkAccessManager manager;
+    BookletTransfer transfer;
+    QSignalSpy finished(&transfer, &BookletTransfer::finished);
+    QVERIFY(transfer.start(&manager, server.url(QStringLiteral("/n%1").arg(hops)), target));
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().value<Outcome>(), expected);
+    if (expected == Outcome::Completed) {
+        QCOMPARE(readAll(target), server.body);
+        QList<QByteArray> asked;
+        for (int hop = hops; hop >= 0; --hop)
+            asked.append("/n" + QByteArray::number(hop));
+        QCOMPARE(server.paths, asked);
+    } else {
+        QCOMPARE(transfer.connectionProblem(), Problem::TooManyRedirects);
+        QVERIFY(server.requests <= BookletTransfer::MaximumRedirects + 1);
+        QCOMPARE(folderEntries(home.path()), QStringList{});
+    }
+}
+
+void tst_BookletTransfer::connectionErrorsSayWhatHappened_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<Problem>("problem");
+    QTest::addColumn<int>("status");
+    QTest::newRow("nothing listens") << Mode::Normal << true << Problem::CannotConnect << 0;
+    QTest::newRow("404") << Mode::NotFound << false << Problem::ServerRefused << 404;
+    QTest::newRow("500") << Mode::ServerError << false << Problem::ServerFault << 500;
+    QTest::newRow("cut off midway") << Mode::ResetMidway << false << Problem::CutOff << 0;
+    QTest::newRow("redirect loop") << Mode::RedirectLoop << false << Problem::TooManyRedirects << 0;
+    QTest::newRow("redirect to ftp") << Mode::RedirectToFtp << false << Problem::RedirectedOffTheWeb << 0;
+    QTest::newRow("packing that cannot be unpacked") << Mode::BadEncoding << false << Problem::Undecodable << 0;
+}
+
+// Each way a download can fail on the network is told apart, at once: none of them waits
+// for the silence limit (set far beyond the test's patience here).
+void tst_BookletTransfer::connectionErrorsSayWhatHappened()
+{
+    QFETCH(Mode, mode);
+    QFETCH(bool, refused);
+    QFETCH(Problem, problem);
+    QFETCH(int, status);
+    LoopbackHttpServer server;
+    server.mode = mode;
+    server.body = LoopbackHttpServer::bodyOfSize(BookletFile::SmallestWholeBooklet);
+    TempHome home;
+    QNetworkAccessManager manager;
+    BookletTransfer transfer;
+    transfer.setSilenceWatch(nullptr, 3600);
+    QSignalSpy finished(&transfer, &BookletTransfer::finished);
+    QVERIFY(transfer.start(&manager, refused ? LoopbackHttpServer::refusingUrl() : server.url(),
+                           BookletFile::bookletPath(home.path())));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().first().value<Outcome>(), Outcome::ConnectionError);
+    QCOMPARE(transfer.connectionProblem(), problem);
+    if (status != 0)
+        QCOMPARE(transfer.httpStatus(), status);
+    QCOMPARE(folderEntries(home.path()), QStringList{});
 }
 
 void tst_BookletTransfer::fullDiskKeepsTheOldBooklet_data()
@@ -286,7 +387,7 @@ void tst_BookletTransfer::fullDiskKeepsTheOldBooklet()
     if (!disk.mounted())
         QSKIP("no right to mount a small disk here");
     const QString target = QDir(disk.path()).filePath(BookletFile::FileName);
-    const QByteArray old = LoopbackHttpServer::bodyOfSize(500000);
+    const QByteArray old = LoopbackHttpServer::bodyOfSize(BookletFile::SmallestWholeBooklet);
     {
         QFile file(target);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -93,7 +93,7 @@ void tst_FrmDownload::loadsReadyToStart()
 void tst_FrmDownload::completesOnShowingAndCloses()
 {
     DownloadHarness h;
-    h.server.body = LoopbackHttpServer::bodyOfSize(300000);
+    h.server.body = LoopbackHttpServer::bodyOfSize(BookletFile::SmallestWholeBooklet);
     h.window->show();
     QTRY_VERIFY_WITH_TIMEOUT(!h.window->isVisible(), 30000);
     QVERIFY(h.window->completed());
@@ -114,9 +114,10 @@ void tst_FrmDownload::progressFollowsTheServer_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("value");
-    QTest::newRow("length told") << Mode::Normal << qint64(300000) << 300000 << 300000;
+    const int whole = int(BookletFile::SmallestWholeBooklet);
+    QTest::newRow("length told") << Mode::Normal << qint64(whole) << whole << whole;
     QTest::newRow("length told, over 5,000,000") << Mode::Normal << qint64(5200000) << 5200000 << 5200000;
-    QTest::newRow("no length") << Mode::NoLength << qint64(400000) << 5000000 << 400000;
+    QTest::newRow("no length") << Mode::NoLength << qint64(whole) << 5000000 << whole;
     QTest::newRow("no length, over 5,000,000") << Mode::NoLength << qint64(5200000) << 5000000 << 5000000;
 }
 
@@ -145,29 +146,50 @@ void tst_FrmDownload::progressFollowsTheServer()
 void tst_FrmDownload::failuresOfferAgainAndKeepNothing_data()
 {
     QTest::addColumn<Mode>("mode");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("404") << Mode::NotFound << false;
-    QTest::newRow("500") << Mode::ServerError << false;
-    QTest::newRow("redirect loop") << Mode::RedirectLoop << false;
-    QTest::newRow("reset midway") << Mode::ResetMidway << false;
-    QTest::newRow("connection refused") << Mode::Normal << true;
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("why");
+    const QString server; // the loopback server's own address
+    QTest::newRow("connection refused") << Mode::Normal << QStringLiteral("refused") << QString();
+    QTest::newRow("404") << Mode::NotFound << server
+                         << QStringLiteral("The server has no booklet at this address (it answered with error 404).");
+    QTest::newRow("500") << Mode::ServerError << server
+                         << QStringLiteral("The server had a fault (error 500) and sent no booklet; try again later.");
+    QTest::newRow("redirect loop") << Mode::RedirectLoop << server
+                                   << QStringLiteral("The server sent the download round in circles from one address "
+                                                     "to another.");
+    QTest::newRow("reset midway") << Mode::ResetMidway << server
+                                  << QStringLiteral("The download was cut off before the whole booklet had arrived.");
+    QTest::newRow("packing that cannot be unpacked")
+        << Mode::BadEncoding << server
+        << QStringLiteral("The server's answer arrived packed in a way that could not be unpacked.");
+    const QString notWeb = QStringLiteral("The booklet's address in the settings is not a web address (it must start "
+                                          "with http:// or https://): ");
+    QTest::newRow("file address") << Mode::Normal << QStringLiteral("file:///srv/booklet.pdf") << notWeb;
+    QTest::newRow("ftp address") << Mode::Normal << QStringLiteral("ftp://127.0.0.1/booklet.pdf") << notWeb;
+    QTest::newRow("garbage") << Mode::Normal << QStringLiteral("booklet please") << notWeb;
 }
 
+// A server that cannot be reached gets the one-line message as ever; every other failure
+// keeps that line and says on a second line what happened.
 void tst_FrmDownload::failuresOfferAgainAndKeepNothing()
 {
     QFETCH(Mode, mode);
-    QFETCH(bool, refused);
+    QFETCH(QString, address);
+    QFETCH(QString, why);
     DownloadHarness h;
     h.server.mode = mode;
-    h.server.body = LoopbackHttpServer::bodyOfSize(2000000);
-    if (refused) {
+    h.server.body = LoopbackHttpServer::bodyOfSize(BookletFile::SmallestWholeBooklet);
+    if (address == QLatin1String("refused"))
         h.settings.pdfURL = LoopbackHttpServer::refusingUrl().toString();
-    }
+    else if (!address.isEmpty())
+        h.settings.pdfURL = address;
     h.fakes.messageBoxes->expect(QStringLiteral("Error - Internet error"), MsgAnswer::Ok);
     h.window->show();
     QTRY_COMPARE_WITH_TIMEOUT(h.fakes.messageBoxes->answered().size(), 1, 30000);
     const AnsweredBox box = h.fakes.messageBoxes->answered().first();
-    QCOMPARE(box.request.text, QStringLiteral("Error Connecting internet!"));
+    const QString second = why.endsWith(QLatin1String(": ")) ? why + h.settings.pdfURL : why;
+    QCOMPARE(box.request.text, second.isEmpty() ? QStringLiteral("Error Connecting internet!")
+                                                : QStringLiteral("Error Connecting internet!\r\n") + second);
     QCOMPARE(box.request.icon, MsgIcon::Exclamation);
     QCOMPARE(h.status(), QStringLiteral("Error......Connecting!"));
     QVERIFY(!h.button("cmdAgain")->isHidden());
@@ -186,11 +208,11 @@ void tst_FrmDownload::cancelThenAgainStartsAfresh()
 {
     DownloadHarness h;
     h.server.mode = Mode::Slow;
-    h.server.body = LoopbackHttpServer::bodyOfSize(1000000);
+    h.server.body = LoopbackHttpServer::bodyOfSize(BookletFile::SmallestWholeBooklet + 1000);
     h.window->show();
     QTRY_VERIFY_WITH_TIMEOUT(h.bar()->value() > 0, 30000);
     QCOMPARE(h.status(), QStringLiteral("Downloading!........"));
-    QCOMPARE(h.bar()->maximum(), 1000000);
+    QCOMPARE(h.bar()->maximum(), int(h.server.body.size()));
     QVERIFY(h.window->transferRunning());
     QVERIFY(h.button("cmdCancel")->isEnabled());
 
@@ -219,7 +241,7 @@ void tst_FrmDownload::cancelThenAgainStartsAfresh()
     // A finished download cannot be cancelled: Cancel is no longer offered.
     QVERIFY(!h.button("cmdCancel")->isEnabled());
     QCOMPARE(h.bar()->value(), h.bar()->maximum());
-    QCOMPARE(QFileInfo(h.target()).size(), qint64(1000000));
+    QCOMPARE(QFileInfo(h.target()).size(), qint64(h.server.body.size()));
     QCOMPARE(folderEntries(h.home.path()), QStringList{BookletFile::FileName});
 
     h.window->close(); // nothing to warn about
@@ -359,6 +381,13 @@ void tst_FrmDownload::answerThatIsNoBookletSaysWhatCame_data()
                            << QStringLiteral("The server sent an empty file instead of the booklet.");
     QTest::newRow("junk") << Mode::NoLength << QByteArray("GIF89a and so on")
                           << QStringLiteral("The server sent a file that is not a PDF document.");
+    // A good PDF of three pages that says the booklet has moved: the hint would call it
+    // corrupted and delete it, so it is not kept in the first place.
+    QTest::newRow("notice that the booklet has moved") << Mode::Normal << movedNotice()
+                                                        << QStringLiteral("The server sent a PDF document of %1 KB, "
+                                                                          "too short to be the booklet (perhaps a notice "
+                                                                          "that the booklet has moved).")
+                                                               .arg((movedNotice().size() + 1023) / 1024);
 }
 
 // What came back is named, and the booklet already there stays as it was.
@@ -368,7 +397,7 @@ void tst_FrmDownload::answerThatIsNoBookletSaysWhatCame()
     QFETCH(QByteArray, body);
     QFETCH(QString, firstLine);
     DownloadHarness h;
-    const QByteArray old = LoopbackHttpServer::bodyOfSize(70000);
+    const QByteArray old = wholeBooklet(4);
     h.home.write(BookletFile::FileName, old);
     h.server.mode = mode;
     h.server.body = body;
@@ -408,8 +437,14 @@ void tst_FrmDownload::fullDiskSaysSoAndKeepsTheOldBooklet()
     h.fakes.messageBoxes->expect(QStringLiteral("Error - Disk full"), MsgAnswer::Ok);
     h.window->show();
     QTRY_COMPARE_WITH_TIMEOUT(h.fakes.messageBoxes->answered().size(), 1, 30000);
-    QVERIFY(h.fakes.messageBoxes->answered().first().request.text.startsWith(
-        QStringLiteral("The disk is full: the booklet could not be saved.")));
+    // The space asked for is the size the server announced, not a fixed guess.
+    const qint64 announcedMb = (h.server.body.size() + 512 * 1024) / (1024 * 1024);
+    QVERIFY(announcedMb > 5);
+    QCOMPARE(h.fakes.messageBoxes->answered().first().request.text,
+             QStringLiteral("The disk is full: the booklet could not be saved.\r\n"
+                            "The booklet on this computer was not changed.\r\n"
+                            "Free some space on the disk (the booklet needs about %1 MB), then press Again.")
+                 .arg(announcedMb));
     QCOMPARE(h.status(), QStringLiteral("Error.....Disk full!"));
     QVERIFY(!h.window->completed());
     QFile file(h.target());

@@ -1,5 +1,6 @@
 #include "BookletFixture.h"
 #include "booklet/BookletFile.h"
+#include "booklet/BookletMarkedText.h"
 #include "booklet/BookletPage.h"
 #include "booklet/frmPDF.h"
 #include "support/TestMain.h"
@@ -13,7 +14,15 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QTemporaryDir>
 #include <QWheelEvent>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace testsupport;
 using namespace bookletfixture;
@@ -54,6 +63,35 @@ struct ViewerHarness : Harness {
     }
 };
 
+/// Ends the test run with a plain message when the work it watches is not done within
+/// `seconds`, so that a hang fails instead of holding the test for ever.
+class Watchdog {
+public:
+    Watchdog(int seconds, const char* what)
+        : m_thread([this, seconds, what] {
+              std::unique_lock lock(m_mutex);
+              if (!m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; }))
+                  qFatal("%s took longer than %d seconds", what, seconds);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class tst_FrmPdf : public QObject {
@@ -65,6 +103,11 @@ private Q_SLOTS:
     void zoomingToBothLimitsNeverCrashes();
     void zoomButtonsCanBeFoundAndUsedWithoutKeys();
     void speakerReadsTheMarkedParagraph();
+    void readingStopsWhenTheBookletCloses_data();
+    void readingStopsWhenTheBookletCloses();
+    void markedTextOfDensePagesInBoundedTime_data();
+    void markedTextOfDensePagesInBoundedTime();
+    void markedTextKeepsToItsLimit();
     void hintViewIsReadableOnASmallScreen_data();
     void hintViewIsReadableOnASmallScreen();
     void veryThinPageIsShownAsAPage();
@@ -232,6 +275,103 @@ void tst_FrmPdf::speakerReadsTheMarkedParagraph()
     quiet.open();
     QVERIFY(!quiet.viewer->findChild<QToolButton*>(QStringLiteral("cmdSnd"))->isVisible());
     quiet.viewer->close();
+}
+
+void tst_FrmPdf::readingStopsWhenTheBookletCloses_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Return") << QStringLiteral("Return");
+    QTest::newRow("Escape") << QStringLiteral("Escape");
+    QTest::newRow("window frame") << QStringLiteral("frame");
+}
+
+// The voice reading the marked paragraph ends with the booklet, however it is closed; a
+// booklet that read nothing leaves another window's voice alone.
+void tst_FrmPdf::readingStopsWhenTheBookletCloses()
+{
+    QFETCH(QString, how);
+    ViewerHarness h;
+    h.settings.audio = QStringLiteral("true");
+    h.fakes.speech->say(QStringLiteral("a question read by the practice window"));
+    QCOMPARE(h.open(3, QRect(50, 110, 495, 160)), frmPDF::LoadResult::Shown);
+    QVERIFY(QTest::qWaitForWindowActive(h.viewer.get()));
+    h.viewer->close();
+    QCOMPARE(h.fakes.speech->speaking, QStringLiteral("a question read by the practice window"));
+
+    QCOMPARE(h.open(3, QRect(50, 110, 495, 160)), frmPDF::LoadResult::Shown);
+    QVERIFY(QTest::qWaitForWindowActive(h.viewer.get()));
+    userClick(h.viewer->findChild<QToolButton*>(QStringLiteral("cmdSnd")));
+    QCOMPARE(h.fakes.speech->speaking, QStringLiteral("Page 3"));
+    if (how == QLatin1String("Return"))
+        userClick(h.button("Command1"));
+    else if (how == QLatin1String("Escape"))
+        QTest::keyClick(h.viewer.get(), Qt::Key_Escape);
+    else
+        h.viewer->close();
+    QTRY_VERIFY(!h.viewer->isVisible());
+    QVERIFY(h.fakes.speech->speaking.isEmpty());
+}
+
+void tst_FrmPdf::markedTextOfDensePagesInBoundedTime_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<QList<int>>("mark"); // top line, bottom line, first column, column after the last
+    QTest::newRow("60 lines of 85, tall mark") << 60 << 85 << 9.0 << QList<int>{5, 54, 10, 61};
+    QTest::newRow("38,000 characters, a paragraph") << 400 << 95 << 6.0 << QList<int>{100, 108, 0, 95};
+    QTest::newRow("38,000 characters, a mark across every line") << 400 << 95 << 6.0 << QList<int>{0, 399, 30, 38};
+}
+
+// A full page is read through once, however tall the mark: the text under it comes back
+// exactly, where asking the library character by character took minutes.
+void tst_FrmPdf::markedTextOfDensePagesInBoundedTime()
+{
+    QFETCH(int, lines);
+    QFETCH(int, columns);
+    QFETCH(double, fontSize);
+    QFETCH(QList<int>, mark);
+    const DensePage page = densePage(lines, columns, fontSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dense.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page.pdf);
+    file.close();
+    QPdfDocument document;
+    QCOMPARE(document.load(path), QPdfDocument::Error::None);
+
+    QString text;
+    {
+        const Watchdog watchdog(120, "Finding the marked text of a dense page");
+        text = bookletMarkedText(document, 0, page.mark(mark[0], mark[1], mark[2], mark[3]));
+    }
+    QCOMPARE(text, page.expected(mark[0], mark[1], mark[2], mark[3]));
+}
+
+// A mark over a whole dense page gives its first part only, cut after a whole word.
+void tst_FrmPdf::markedTextKeepsToItsLimit()
+{
+    const DensePage page = densePage(60, 85, 9.0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dense.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page.pdf);
+    file.close();
+    QPdfDocument document;
+    QCOMPARE(document.load(path), QPdfDocument::Error::None);
+    const QPdfSelection all = document.getAllText(0);
+    QList<QRectF> boxes;
+    for (const QPolygonF& outline : all.bounds())
+        boxes.append(outline.boundingRect());
+    const QRectF whole = page.mark(0, 59, 0, 85);
+    const QString everything = page.expected(0, 59, 0, 85);
+    QCOMPARE(markedTextFromBoxes(all.text(), boxes, whole, 100000), everything);
+    const QString first = markedTextFromBoxes(all.text(), boxes, whole, 100);
+    QVERIFY(first.size() <= 100 && first.size() > 80);
+    QVERIFY(everything.startsWith(first + QLatin1Char(' ')));
+    QCOMPARE(bookletMarkedText(document, 0, whole).size() <= MaximumMarkedCharacters, true);
 }
 
 void tst_FrmPdf::hintViewIsReadableOnASmallScreen_data()

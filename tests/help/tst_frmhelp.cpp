@@ -8,6 +8,7 @@
 #include "support/TestMain.h"
 #include "support/UserInput.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QAbstractTextDocumentLayout>
 
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -160,11 +162,72 @@ private Q_SLOTS:
             image = shown.value<QImage>();
         if (image.isNull())
             image.loadFromData(shown.toByteArray());
-        QVERIFY2(image.isNull(), "a picture outside the help file was shown");
+        QVERIFY2(image.size() != red.size(), "a picture outside the help file was shown");
         QVERIFY(!document->resource(QTextDocument::StyleSheetResource,
                                     QUrl::fromLocalFile(outside.filePath(QStringLiteral("outside.css"))))
                      .toString()
                      .contains(QStringLiteral("#ff0000")));
+    }
+
+    // Plain paths in a page's pictures (an absolute one, one climbing out of the working
+    // folder, a named pipe) are never looked up on the disk: the pipe cannot hang the
+    // window, and no picture from outside the help file is shown.
+    void picturesByPlainPathAreNeverLookedUp()
+    {
+        TempHome outside;
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString picture = outside.filePath(QStringLiteral("picture.png"));
+        QVERIFY(red.save(picture));
+        QVERIFY(red.save(outside.filePath(QStringLiteral("x.png"))));
+        QVERIFY(QDir(outside.path()).mkpath(QStringLiteral("a/b/c")));
+        const QString pipe = outside.filePath(QStringLiteral("fifo"));
+        QVERIFY(makeFifo(pipe));
+        const QByteArray page = "<html><head><title>Plain paths</title></head><body><p>Pictures:</p>"
+                                "<img src=\"" + QFile::encodeName(pipe) + "\"><img src=\"" + QFile::encodeName(picture)
+                                + "\"><img src=\"../../../x.png\"></body></html>";
+        TempHome sources;
+        const QString help = compileHelp(sources, {{QStringLiteral("page.html"), page}});
+        QVERIFY2(!help.isEmpty(), "chmcmd (package fp-utils) is needed to build the test's help file");
+
+        // "../../../x.png" from here is the red picture beside the pipe.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(outside.filePath(QStringLiteral("a/b/c"))));
+        QImage shown;
+        // The page is laid out and painted on this thread; were the pipe opened, only a
+        // writer would let it go, and the guard is that writer, after 10 seconds.
+        std::atomic<bool> done{false};
+        std::atomic<bool> released{false};
+        std::thread guard([&] {
+            for (int waited = 0; waited < 1000 && !done.load(); ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!done.load()) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    released = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        const bool opened = m_help->openFile(help);
+        if (opened) {
+            m_help->show();
+            m_help->txtPage()->document()->documentLayout()->documentSize();
+            shown = m_help->txtPage()->grab().toImage();
+        }
+        done = true;
+        guard.join();
+        QDir::setCurrent(before);
+
+        QVERIFY(opened);
+        QVERIFY2(!released, "a named pipe named by a plain path was opened");
+        QVERIFY(pageText().contains(QStringLiteral("Pictures:")));
+        int redPixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                redPixels += shown.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+        QCOMPARE(redPixels, 0);
     }
 
     void pagesTooBigOrTooDeepAreNotShown()

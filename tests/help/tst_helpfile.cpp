@@ -1,3 +1,4 @@
+#include "CompiledHelp.h"
 #include "help/HelpContainerCheck.h"
 #include "help/HelpFile.h"
 #include "help/HelpObjectReader.h"
@@ -115,6 +116,53 @@ private Q_SLOTS:
         QVERIFY(help.read(QStringLiteral("help.css")).value_or(QByteArray()).contains("body"));
         QVERIFY(!help.read(QStringLiteral("../tarvelo2.chm")));
         QVERIFY(!help.read(QStringLiteral("nothing.html")));
+    }
+
+    // Once its directory needs two listing chunks, chmcmd's header names the second as the
+    // first; the file still opens whole: its title, its contents and its welcome page (all
+    // in the chunk the header leaves out) and every one of its pages.
+    void largeHelpFromChmcmdOpensWhole()
+    {
+        QList<QPair<QString, QByteArray>> files{
+            {QStringLiteral("welcome.html"),
+             "<html><head><title>Welcome</title></head><body><h1>Welcome</h1></body></html>"}};
+        QByteArray contents = "<html><body><ul>";
+        for (int i = 0; i < 250; ++i) {
+            const QByteArray name = "page" + QByteArray::number(i).rightJustified(3, '0') + ".html";
+            files.append({QString::fromLatin1(name), "<html><head><title>Page " + QByteArray::number(i) +
+                                                         "</title></head><body><p>Text of page " +
+                                                         QByteArray::number(i) + ".</p></body></html>"});
+            contents += "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Page " +
+                        QByteArray::number(i) + "\"><param name=\"Local\" value=\"" + name + "\"></object>";
+        }
+        contents += "</ul></body></html>";
+        TempHome folder;
+        folder.write(QStringLiteral("contents.hhc"), contents);
+        const QString path = compileHelp(folder, files, QStringLiteral("large"), "Contents file=contents.hhc\r\n");
+        QVERIFY2(!path.isEmpty(), "chmcmd (package fp-utils) is needed to build the test's help file");
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(findHelpContainerFault(bytes), QString());
+        const HelpFile::OpenResult opened = HelpFile::open(path);
+        QCOMPARE(opened.failure, HelpOpenFailure::None);
+        QVERIFY(opened.file);
+        const HelpFile& help = *opened.file;
+        QCOMPARE(help.title(), QStringLiteral("Test Help"));
+        QCOMPARE(help.startPage().path, QStringLiteral("welcome.html"));
+        QCOMPARE(help.contents().entryCount, 250);
+        QVERIFY(help.read(QStringLiteral("welcome.html")).value_or(QByteArray()).contains("Welcome"));
+        for (int i = 0; i < 250; ++i) {
+            const QString page = QStringLiteral("page%1.html").arg(i, 3, 10, QLatin1Char('0'));
+            QVERIFY2(help.read(page).value_or(QByteArray()).contains("Text of page " + QByteArray::number(i) + "."),
+                     qPrintable(page));
+        }
+        // Every object of the file is listed, the special ones at the start of the chain too.
+        const std::optional<HelpObjects> objects = readHelpObjectsIsolated(withTrueListingChain(bytes));
+        QVERIFY(objects);
+        QVERIFY(objects->paths.contains(QStringLiteral("/#SYSTEM")));
+        QVERIFY(objects->paths.contains(QStringLiteral("/contents.hhc")));
     }
 
     void searchFindsPagesWithAllTheWords()
