@@ -156,10 +156,10 @@ class TestFrmProgress : public QObject {
     {
         const QDateTime threeDaysAgo = now.addDays(-3);
         const double r0 = recallOf(threeDaysAgo, FsrsRating::Good, testTime);
-        const double r1 = recallOf(threeDaysAgo, FsrsRating::Again, testTime);
         const double r6 = recallOf(threeDaysAgo, FsrsRating::Good, testTime);
         const double p0 = r0 + (1 - r0) / 3;
-        const double p1 = r1 + (1 - r1) / 3;
+        // Last answered wrong: a pure guess until answered right again.
+        const double p1 = 1.0 / 3;
         // Never answered: one right first answer of two in Part 1, with two pretend guesses.
         const double p2 = (1 + 2.0 / 3) / (2 + 2);
         const double p6 = r6 + (1 - r6) / 3;
@@ -207,9 +207,9 @@ private Q_SLOTS:
         QCOMPARE(cellText(tests, 0, 4), QStringLiteral("2 min 5 s"));
         QCOMPARE(cellText(tests, 0, 0), QLocale().toString(QDate(2026, 12, 8), QLocale::ShortFormat));
 
-        // 7 answers in the last 28 days: 1.75 a week against the goal of 50.
+        // 7 answers since the first answer five days ago: one week begun, not four.
         QCOMPARE(window.lblGoal()->text(),
-                 QStringLiteral("Weekly goal: 50 answers. Your average over the last 4 weeks: 1.8 answers a week."));
+                 QStringLiteral("Weekly goal: 50 answers. Your average in your first week: 7.0 answers a week."));
         QVERIFY(window.chtAccuracy()->accessibleDescription().contains(QStringLiteral("7 answers, 5 right (71 %)")));
         window.close();
     }
