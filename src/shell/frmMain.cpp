@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace {
