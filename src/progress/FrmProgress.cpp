@@ -471,11 +471,18 @@ void FrmProgress::exportAnswers()
     m_exportPath = path;
     m_export->setEnabled(false);
     m_status->setText(QStringLiteral("Saving your answers..."));
-    m_exporting.setFuture(QtConcurrent::run([historyPath = m_historyPath]() -> std::optional<QByteArray> {
+    // The texts of the loaded questions go beside the keys, so the file reads on its own.
+    QHash<QString, HistoryExport::QuestionTexts> texts;
+    for (int i = 0; i < m_bank.size(); ++i) {
+        const QuestionRecord& question = m_context.tables.Questions.at(i);
+        texts.insert(m_bank.at(i).key, {question.Question, {question.Answer1, question.Answer2, question.Answer3},
+                                        int(question.CorrectAnswer)});
+    }
+    m_exporting.setFuture(QtConcurrent::run([historyPath = m_historyPath, texts]() -> std::optional<QByteArray> {
         HistoryStore store;
         if (store.open(historyPath, HistoryStore::Access::ReadOnly) != HistoryStore::Status::Open)
             return std::nullopt;
-        return HistoryExport::answersCsv(store.answers());
+        return HistoryExport::answersCsv(store.answers(), texts);
     }));
 }
 

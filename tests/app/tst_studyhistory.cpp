@@ -264,6 +264,11 @@ private Q_SLOTS:
         program.pick(0); // question 1 wants option 1
         userClick(program.practice(), QStringLiteral("CmdCheckAns"));
         QVERIFY(!offeredAfterWrong);
+        // Another try in the same showing is not kept, so it offers nothing: show the
+        // question afresh.
+        userClick(program.practice(), QStringLiteral("CmdNext"));
+        userClick(program.practice(), QStringLiteral("CmdPrev"));
+        QCOMPARE(program.shownNumber(), 1);
 
         program.pick(1);
         whenModalAppears<frmAns>([&](frmAns* feedback) {
@@ -283,7 +288,9 @@ private Q_SLOTS:
         const QList<StoredAnswer> answers = program.stored();
         QCOMPARE(answers.size(), 2);
         QCOMPARE(answers[0].rating, 1);
-        QCOMPARE(answers[1].rating, 2);
+        // A guess is kept as not remembered, and marked as a right answer.
+        QCOMPARE(answers[1].rating, 1);
+        QVERIFY(answers[1].right);
         program.practice()->hide();
     }
 

@@ -285,12 +285,21 @@ private Q_SLOTS:
         QTRY_VERIFY(window.cmdExport()->isEnabled()); // read and written on a worker thread meanwhile
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
+        // The texts of each question stand beside its key.
+        const auto texts = [&tables](int index, std::optional<int> chosen) {
+            const QuestionRecord& question = tables.Questions.at(index);
+            const QString answers[] = {question.Answer1, question.Answer2, question.Answer3};
+            return QStringList{question.Question, chosen ? answers[*chosen] : QString(),
+                               answers[question.CorrectAnswer]}
+                .join(u',')
+                .toUtf8();
+        };
         const QByteArray expected =
-            "time,question,bank,quest_no,part,mode,chosen,right,rating,seconds,test\r\n"
+            "time,question,bank,quest_no,part,mode,chosen,right,rating,seconds,test,question_text,chosen_text,right_text\r\n"
             "2026-12-10T10:00:00.000Z," + QuestionKey::forIndex(tables, 0).key.toUtf8() +
-            ",testQ1.etf,1,1,practice,1,yes,3,6.5,\r\n"
+            ",testQ1.etf,1,1,practice,1,yes,3,6.5,," + texts(0, 0) + "\r\n"
             "2026-12-13T10:00:00.000Z," + QuestionKey::forIndex(tables, 6).key.toUtf8() +
-            ",testQ5.etf,7,5,test,,no,1,6.5,1\r\n";
+            ",testQ5.etf,7,5,test,,no,1,6.5,1," + texts(6, std::nullopt) + "\r\n";
         QCOMPARE(file.readAll(), expected);
         QCOMPARE(window.lblStatus()->text(),
                  QStringLiteral("Your answers were saved in \"%1\".").arg(QDir::toNativeSeparators(target)));
