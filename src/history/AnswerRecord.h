@@ -18,11 +18,11 @@ struct AnswerRecord {
     FsrsRating rating = FsrsRating::Again;
     double seconds = 0.0; ///< from showing the question to answering it
 
-    /// Right is Good, wrong is Again, and a right answer the learner says was a guess is Hard.
+    /// Right is Good; wrong is Again, and so is a right answer the learner says was a
+    /// guess: a guess is not a recall. The history still tells the guess apart, as a
+    /// right answer rated Again.
     static FsrsRating ratingFor(bool right, bool guessed = false)
     {
-        if (!right)
-            return FsrsRating::Again;
-        return guessed ? FsrsRating::Hard : FsrsRating::Good;
+        return right && !guessed ? FsrsRating::Good : FsrsRating::Again;
     }
 };

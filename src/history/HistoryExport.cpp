@@ -8,12 +8,16 @@
 
 #include <algorithm>
 
-namespace {
+const QByteArray HistoryExport::EarlierCsvHeader = "time,question,bank,quest_no,part,mode,chosen,right,rating,seconds,test";
+const QByteArray HistoryExport::CsvHeader = EarlierCsvHeader + ",question_text,chosen_text,right_text";
 
-// Quoted only when it must be, as spreadsheets expect.
-QByteArray csvField(const QString& text)
+// Quoted only when it must be, as spreadsheets expect; a leading character that would make
+// a spreadsheet run the cell as a formula gets an apostrophe in front (against CSV injection).
+QByteArray HistoryExport::csvField(const QString& text)
 {
     QByteArray bytes = text.toUtf8();
+    if (!bytes.isEmpty() && QByteArrayView("=+-@\t\r").contains(bytes.front()))
+        bytes.prepend('\'');
     if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
         bytes.replace("\"", "\"\"");
         bytes = '"' + bytes + '"';
@@ -21,12 +25,20 @@ QByteArray csvField(const QString& text)
     return bytes;
 }
 
-} // namespace
-
-QByteArray HistoryExport::answersCsv(const QList<StoredAnswer>& answers)
+QByteArray HistoryExport::answersCsv(const QList<StoredAnswer>& answers, const QHash<QString, QuestionTexts>& texts)
 {
-    QByteArray csv = "time,question,bank,quest_no,part,mode,chosen,right,rating,seconds,test\r\n";
+    QByteArray csv = CsvHeader + "\r\n";
+    csv.reserve(qsizetype(answers.size()) * 160);
     for (const StoredAnswer& answer : answers) {
+        const auto known = texts.constFind(answer.question);
+        QString question, chosen, right;
+        if (known != texts.cend()) {
+            question = known->question;
+            if (answer.chosen && *answer.chosen >= 0 && *answer.chosen <= 2)
+                chosen = known->answers[*answer.chosen];
+            if (known->right >= 0 && known->right <= 2)
+                right = known->answers[known->right];
+        }
         const QList<QByteArray> fields{
             csvField(HistoryStore::storedTime(answer.time)),
             csvField(answer.question),
@@ -39,6 +51,9 @@ QByteArray HistoryExport::answersCsv(const QList<StoredAnswer>& answers)
             QByteArray::number(answer.rating),
             QByteArray::number(answer.seconds, 'f', 1),
             answer.testId > 0 ? QByteArray::number(answer.testId) : QByteArray(),
+            csvField(question),
+            csvField(chosen),
+            csvField(right),
         };
         csv += fields.join(',') + "\r\n";
     }

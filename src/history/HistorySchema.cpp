@@ -84,6 +84,21 @@ QStringList HistorySchema::migration(int fromVersion)
             QStringLiteral("CREATE INDEX answers_by_day ON answers(day, right)"),
             QStringLiteral("CREATE INDEX answers_by_test ON answers(test_id)"),
         };
+    case 3:
+        return {
+            // Whether the first and the last answer of each question showed the learner
+            // knew it: right, and not a guess. A guess was kept as Hard before, as Again
+            // since; both count as not known. The index finds a question's answers fast,
+            // for this step and for bringing an export back.
+            QStringLiteral("CREATE INDEX answers_by_question ON answers(question, id)"),
+            QStringLiteral("ALTER TABLE cards ADD COLUMN first_known INTEGER NOT NULL DEFAULT 1"),
+            QStringLiteral("ALTER TABLE cards ADD COLUMN last_known INTEGER NOT NULL DEFAULT 1"),
+            QStringLiteral("UPDATE cards SET"
+                           " first_known = COALESCE((SELECT a.right = 1 AND a.rating >= 3 FROM answers a"
+                           "  WHERE a.question = cards.question ORDER BY a.id LIMIT 1), 1),"
+                           " last_known = COALESCE((SELECT a.right = 1 AND a.rating >= 3 FROM answers a"
+                           "  WHERE a.question = cards.question ORDER BY a.id DESC LIMIT 1), 1)"),
+        };
     default:
         return {};
     }

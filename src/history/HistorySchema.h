@@ -7,7 +7,7 @@
 /// step is only ever added, never changed, so every file ever written can be brought up.
 class HistorySchema {
 public:
-    static constexpr int CurrentVersion = 3;
+    static constexpr int CurrentVersion = 4;
     /// The statements of the step from `fromVersion` to `fromVersion` + 1.
     static QStringList migration(int fromVersion);
 };

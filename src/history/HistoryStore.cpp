@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 namespace {
@@ -178,6 +179,14 @@ bool HistoryStore::configure(Access access)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
+    // The version first: a file a newer version wrote is left exactly as it is, so
+    // nothing that could change it (the journal mode above all) may run before.
+    if (!exec(query, QStringLiteral("PRAGMA user_version"), QStringLiteral("version")) || !query.next())
+        return false;
+    m_version = query.value(0).toInt();
+    query.finish();
+    if (m_version > HistorySchema::CurrentVersion)
+        return true;
     if (access == Access::ReadWrite) {
         // WAL: the writer's commit is one append to the log, readers are never blocked,
         // and a killed process leaves every committed transaction intact.
@@ -188,6 +197,7 @@ bool HistoryStore::configure(Access access)
             m_lastCode = SqliteCantOpen;
             return false;
         }
+        query.finish();
         // FULL: each answer's commit is flushed to the disk before the next is taken, so
         // not even a power cut takes back an answer already written. The flush happens on
         // the writer's thread, where nobody waits for it.
@@ -196,9 +206,6 @@ bool HistoryStore::configure(Access access)
     }
     if (!exec(QStringLiteral("PRAGMA foreign_keys = ON")))
         return false;
-    if (!exec(query, QStringLiteral("PRAGMA user_version"), QStringLiteral("version")) || !query.next())
-        return false;
-    m_version = query.value(0).toInt();
     if (access == Access::ReadWrite) {
         if (!exec(query, QStringLiteral("PRAGMA quick_check"), QStringLiteral("check")))
             return false;
@@ -271,12 +278,22 @@ HistoryStore::Status HistoryStore::open(const QString& path, Access access)
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool tooNew = false;
+        // A write-ahead-log file in a folder that cannot be written cannot get the index
+        // file a reader needs; read the second time as a file nobody changes meanwhile.
+        const bool immutable = access == Access::ReadOnly && attempt > 0;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-            db.setDatabaseName(path);
             QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
             if (access == Access::ReadOnly)
                 options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+            if (immutable) {
+                QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+                uri.setQuery(QStringLiteral("immutable=1"));
+                db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+                options += QStringLiteral(";QSQLITE_OPEN_URI");
+            } else {
+                db.setDatabaseName(path);
+            }
             db.setConnectOptions(options);
             if (!db.open()) {
                 m_lastError = db.lastError().text();
@@ -294,7 +311,13 @@ HistoryStore::Status HistoryStore::open(const QString& path, Access access)
         if (tooNew)
             return fail(Status::TooNew, QStringLiteral("Your study history was saved by a newer version of Tarvelo2") + LeftAlone);
         const bool damaged = m_lastCode == SqliteNotADatabase || m_lastCode == SqliteCorrupt;
-        if (!damaged || access == Access::ReadOnly || attempt > 0)
+        if (access == Access::ReadOnly) {
+            if (damaged || attempt > 0 || classify(m_lastCode) != Status::Unwritable)
+                break;
+            close();
+            continue;
+        }
+        if (!damaged || attempt > 0)
             break;
         close();
         if (!moveAside())
@@ -360,14 +383,14 @@ bool HistoryStore::updateCard(const AnswerRecord& answer)
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery read(db);
     if (!prepare(read, QStringLiteral("SELECT state, stability, difficulty, due, last_review, reps, lapses, first_day, wrong_at,"
-                                " right_days, last_right_day, answers, right_answers FROM cards WHERE question = ?")))
+                                " right_days, last_right_day, answers, right_answers, first_known FROM cards WHERE question = ?")))
         return false;
     read.addBindValue(answer.question.key);
     if (!exec(read, QStringLiteral("read card")))
         return false;
 
     CardRow row;
-    row.firstDay = answer.time.date();
+    row.question = answer.question;
     if (read.next()) {
         row.card.state = read.value(0).toString() == QLatin1String("review") ? FsrsCard::State::Review : FsrsCard::State::New;
         row.card.stability = read.value(1).toDouble();
@@ -382,10 +405,23 @@ bool HistoryStore::updateCard(const AnswerRecord& answer)
         row.lastRightDay = dayFromText(read.value(10));
         row.answers = read.value(11).toInt();
         row.rightAnswers = read.value(12).toInt();
+        row.firstKnown = read.value(13).toInt() != 0;
     }
     read.finish();
+    addAnswerTo(row, answer);
+    return writeCard(row);
+}
 
-    row.card = FsrsScheduler().review(row.card, answer.time, answer.rating);
+void HistoryStore::addAnswerTo(CardRow& row, const AnswerRecord& answer)
+{
+    static const FsrsScheduler scheduler;
+    const bool known = CardRow::isKnown(answer.right, int(answer.rating));
+    if (row.answers == 0) {
+        row.firstDay = answer.time.date();
+        row.firstKnown = known;
+    }
+    row.lastKnown = known;
+    row.card = scheduler.review(row.card, answer.time, answer.rating);
     ++row.answers;
     const QDate day = answer.time.date();
     if (answer.right) {
@@ -399,16 +435,20 @@ bool HistoryStore::updateCard(const AnswerRecord& answer)
         row.rightDays = 0;
         row.lastRightDay = QDate();
     }
+}
 
-    QSqlQuery write(db);
+bool HistoryStore::writeCard(const CardRow& row)
+{
+    QSqlQuery write(QSqlDatabase::database(m_connection, false));
     if (!prepare(write, QStringLiteral("INSERT OR REPLACE INTO cards (question, bank, quest_no, part, state, stability, difficulty,"
                                  " due, last_review, reps, lapses, first_day, wrong_at, right_days, last_right_day, answers,"
-                                 " right_answers) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+                                 " right_answers, first_known, last_known)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return false;
-    write.addBindValue(answer.question.key);
-    write.addBindValue(answer.question.bank);
-    write.addBindValue(answer.question.questNo);
-    write.addBindValue(answer.question.part);
+    write.addBindValue(row.question.key);
+    write.addBindValue(row.question.bank);
+    write.addBindValue(row.question.questNo);
+    write.addBindValue(row.question.part);
     write.addBindValue(QStringLiteral("review"));
     write.addBindValue(row.card.stability);
     write.addBindValue(row.card.difficulty);
@@ -422,6 +462,8 @@ bool HistoryStore::updateCard(const AnswerRecord& answer)
     write.addBindValue(row.lastRightDay.isValid() ? QVariant(dayText(row.lastRightDay)) : QVariant());
     write.addBindValue(row.answers);
     write.addBindValue(row.rightAnswers);
+    write.addBindValue(row.firstKnown ? 1 : 0);
+    write.addBindValue(row.lastKnown ? 1 : 0);
     return exec(write, QStringLiteral("write card"));
 }
 
@@ -439,6 +481,77 @@ bool HistoryStore::recordAnswers(const QList<AnswerRecord>& answers)
         }
         return true;
     });
+}
+
+int HistoryStore::importAnswers(const QList<AnswerRecord>& answers)
+{
+    int added = 0;
+    const bool done = inTransaction([&] {
+        QSqlQuery present(QSqlDatabase::database(m_connection, false));
+        if (!prepare(present, QStringLiteral("SELECT 1 FROM answers WHERE question = ? AND answered_at = ? AND mode = ?"
+                                            " AND chosen IS ? AND right = ? LIMIT 1")))
+            return false;
+        for (const AnswerRecord& answer : answers) {
+            present.addBindValue(answer.question.key);
+            present.addBindValue(storedTime(answer.time));
+            present.addBindValue(answer.mode);
+            present.addBindValue(answer.chosen ? QVariant(*answer.chosen) : QVariant());
+            present.addBindValue(answer.right ? 1 : 0);
+            if (!exec(present, QStringLiteral("look for answer")))
+                return false;
+            const bool already = present.next();
+            present.finish();
+            if (already)
+                continue;
+            if (!insertAnswer(answer, 0))
+                return false;
+            ++added;
+        }
+        return rebuildCards();
+    });
+    return done ? added : -1;
+}
+
+bool HistoryStore::rebuildCards()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(query, QStringLiteral("SELECT question, bank, quest_no, part, answered_at, mode, chosen, right, rating"
+                                    " FROM answers ORDER BY answered_at, id"),
+              QStringLiteral("read answers")))
+        return false;
+    QHash<QString, CardRow> cards;
+    QStringList order;
+    while (query.next()) {
+        AnswerRecord answer;
+        answer.question.key = query.value(0).toString();
+        answer.question.bank = query.value(1).toString();
+        answer.question.questNo = query.value(2).toInt();
+        answer.question.part = query.value(3).toInt();
+        // The learner's days are local days, as each answer was given.
+        answer.time = timeFromStored(query.value(4).toString()).toLocalTime();
+        answer.mode = query.value(5).toString();
+        if (!query.value(6).isNull())
+            answer.chosen = query.value(6).toInt();
+        answer.right = query.value(7).toInt() != 0;
+        answer.rating = FsrsRating(query.value(8).toInt());
+        auto card = cards.find(answer.question.key);
+        if (card == cards.end()) {
+            order.append(answer.question.key);
+            card = cards.insert(answer.question.key, CardRow{});
+            card->question = answer.question;
+        }
+        addAnswerTo(*card, answer);
+    }
+    query.finish();
+    if (!exec(QStringLiteral("DELETE FROM cards")))
+        return false;
+    for (const QString& key : order) {
+        if (!writeCard(cards.value(key)))
+            return false;
+    }
+    return true;
 }
 
 bool HistoryStore::recordTest(const TestRecord& test)
@@ -488,7 +601,10 @@ HistorySnapshot HistoryStore::snapshot(Content content)
         : listsOnly
         ? QStringLiteral("question, due, first_day, wrong_at, right_days")
         : QStringLiteral("question, due, first_day, wrong_at, right_days, part, last_review, bank, quest_no, stability,"
-                         " difficulty, reps, lapses, last_right_day, answers, right_answers");
+                         " difficulty, reps, lapses, last_right_day, answers, right_answers, %1")
+              // Before version 4 only a wrong last answer can be told from the card.
+              .arg(m_version >= 4 ? QStringLiteral("first_known, last_known")
+                                  : QStringLiteral("1, wrong_at IS NULL OR wrong_at <> last_review"));
     if (prepare(query, QStringLiteral("SELECT %1 FROM cards").arg(columns)) && exec(query, QStringLiteral("read cards"))) {
         while (query.next()) {
             CardRow row;
@@ -512,6 +628,8 @@ HistorySnapshot HistoryStore::snapshot(Content content)
                 row.lastRightDay = dayFromText(query.value(13));
                 row.answers = query.value(14).toInt();
                 row.rightAnswers = query.value(15).toInt();
+                row.firstKnown = query.value(16).toInt() != 0;
+                row.lastKnown = query.value(17).toInt() != 0;
             }
             QString key = row.question.key;
             snapshot.cards.emplace(std::move(key), std::move(row));

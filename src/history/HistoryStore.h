@@ -52,6 +52,11 @@ public:
     bool recordTest(const TestRecord& test);
     /// Many answers in one transaction, all or none: for bringing in answers kept elsewhere.
     bool recordAnswers(const QList<AnswerRecord>& answers);
+    /// Brings back answers exported earlier, in one transaction, all or none: an answer
+    /// already kept (same question, time, mode, choice and result) is not added again, and
+    /// every card is then worked out afresh from all the answers, in time order. Returns
+    /// how many were added, or -1 when the write failed.
+    int importAnswers(const QList<AnswerRecord>& answers);
 
     /// The study lists need only part of each card (its key, due date, first day and
     /// mistake fields); the progress numbers need the whole cards, the days and the tests.
@@ -59,6 +64,9 @@ public:
     enum class Content { Everything, CardsOnly, ReviewOnly };
     HistorySnapshot snapshot(Content content = Content::Everything);
     QList<StoredAnswer> answers();
+
+    /// What one more answer does to a question's card (a row with no answers is new).
+    static void addAnswerTo(CardRow& row, const AnswerRecord& answer);
 
     /// Formats a time as stored: ISO-8601 in UTC with milliseconds.
     static QString storedTime(const QDateTime& time);
@@ -74,6 +82,8 @@ private:
     bool migrate();
     bool insertAnswer(const AnswerRecord& answer, qint64 testId);
     bool updateCard(const AnswerRecord& answer);
+    bool writeCard(const CardRow& row);
+    bool rebuildCards();
     bool inTransaction(const std::function<bool()>& work);
     Status fail(Status status, const QString& problem);
     Status classify(int sqliteCode) const;

@@ -28,9 +28,9 @@ ProgressReport ProgressReport::compute(const HistorySnapshot& history, const QLi
         if (card == history.cards.cend())
             continue;
         ++numbers.seen;
-        // Right after a wrong answer the model's recall is still high for the rest of the
-        // day; a question just got wrong is not one the learner remembers.
-        if (card->lastAnswerRight() && scheduler.retrievability(card->card, now) >= RememberedRecall)
+        // Right after a wrong answer or a guess the model's recall is still high for the
+        // rest of the day; such a question is not one the learner remembers.
+        if (card->lastKnown && scheduler.retrievability(card->card, now) >= RememberedRecall)
             ++numbers.remembered;
         if (card->card.due < dayEnd)
             ++numbers.due;
@@ -48,7 +48,14 @@ ProgressReport ProgressReport::compute(const HistorySnapshot& history, const QLi
         if (day.day >= goalStart && day.day <= today)
             recentAnswers += day.answers;
     }
-    report.goal = {weeklyGoal, recentAnswers / 4.0};
+    // A learner who started this week has had one week, not four: count only the weeks
+    // begun since the first answer.
+    int weeks = 4;
+    if (!history.days.isEmpty()) {
+        const qint64 daysSinceFirst = history.days.first().day.daysTo(today);
+        weeks = int(std::clamp<qint64>(daysSinceFirst / 7 + 1, 1, 4));
+    }
+    report.goal = {weeklyGoal, recentAnswers / double(weeks), weeks};
     report.tests = history.tests;
     return report;
 }

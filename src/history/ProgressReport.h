@@ -24,10 +24,12 @@ struct ProgressReport {
         int right = 0;
         int percentRight() const { return answers > 0 ? int(100.0 * right / answers + 0.5) : 0; }
     };
-    /// The weekly goal against the average of the last four weeks.
+    /// The weekly goal against the average of the last four weeks, or of the weeks since
+    /// the learner's first answer when that is less than four weeks ago.
     struct Goal {
         int answersPerWeek = 0;
-        double averagePerWeek = 0.0; ///< answers in the 28 days up to today, divided by 4
+        double averagePerWeek = 0.0; ///< answers in the weeks counted, divided by their number
+        int weeksCounted = 4;        ///< 1 to 4: the weeks begun since the first answer, at most 4
         bool met() const { return averagePerWeek >= answersPerWeek; }
     };
 

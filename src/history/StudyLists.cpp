@@ -58,3 +58,24 @@ QList<int> StudyLists::todaysReview(const HistorySnapshot& history, const QList<
     indexes.append(fresh);
     return indexes;
 }
+
+QDateTime StudyLists::nextDue(const HistorySnapshot& history, const QList<QuestionKey>& bank)
+{
+    QDateTime next;
+    for (const QuestionKey& question : bank) {
+        const auto card = history.cards.constFind(question.key);
+        if (card != history.cards.cend() && (!next.isValid() || card->card.due < next))
+            next = card->card.due;
+    }
+    return next;
+}
+
+QList<int> StudyLists::newQuestions(const HistorySnapshot& history, const QList<QuestionKey>& bank, int count)
+{
+    QList<int> fresh;
+    for (int i = 0; i < bank.size() && fresh.size() < count; ++i) {
+        if (!history.cards.contains(bank[i].key))
+            fresh.append(i);
+    }
+    return fresh;
+}

@@ -24,6 +24,13 @@ public:
     static QList<int> todaysReview(const HistorySnapshot& history, const QList<QuestionKey>& bank, const QDateTime& now,
                                    int newPerDay = NewPerDay);
 
+    /// When the next question of `bank` is due, or an invalid time when none has been answered.
+    static QDateTime nextDue(const HistorySnapshot& history, const QList<QuestionKey>& bank);
+
+    /// Up to `count` never-answered questions, in bank order: new questions beyond the
+    /// day's share, for a learner who asks for them.
+    static QList<int> newQuestions(const HistorySnapshot& history, const QList<QuestionKey>& bank, int count = NewPerDay);
+
     /// The first moment of the day after `now`, in the time zone of `now`.
     static QDateTime endOfDay(const QDateTime& now);
 };

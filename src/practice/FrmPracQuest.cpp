@@ -69,11 +69,18 @@ const QString PracticeTitle = QStringLiteral("Practice Question");
 
 QString studyNote(StudyMode mode)
 {
-    return mode == StudyMode::Mistakes
-               ? QStringLiteral("The questions you last answered wrongly. A question leaves this list once you have "
-                                "answered it right on two different days.")
-               : QStringLiteral("The questions due for review today, and up to 10 new ones a day. Each answer decides "
-                                "when the question comes back.");
+    switch (mode) {
+    case StudyMode::Mistakes:
+        return QStringLiteral("The questions you last answered wrongly. A question leaves this list once you have "
+                              "answered it right on two different days.");
+    case StudyMode::TodaysReview:
+        return QStringLiteral("The questions due for review today, and up to 10 new ones a day. Each answer decides "
+                              "when the question comes back.");
+    case StudyMode::Suggested:
+        return QStringLiteral("The questions \"Am I ready?\" suggests: knowing them would raise your chance of "
+                              "passing most.");
+    }
+    return QString();
 }
 
 } // namespace
@@ -439,6 +446,7 @@ void FrmPracQuest::ShowQuestion()
     if (m_shownIndex != m_curIndex) {
         m_shownIndex = m_curIndex;
         m_shownAt = m_context.services.clock->now();
+        m_showingKept = false;
     }
     if (m_studyMode) {
         const QString place = QStringLiteral("Question %1 of %2").arg(m_studyPos + 1).arg(m_studyList.size());
@@ -646,7 +654,11 @@ void FrmPracQuest::CmdCheckAns_Click()
         // The answer is kept once the feedback has heard whether it was a guess.
         std::function<void(bool)> keep;
         const HistoryRecorder* recorder = m_context.historyRecorder();
-        if (recorder && recorder->isRecording() && PracticeHistory::canKeep(m_context.tables, m_curIndex, entry.Chosen)) {
+        // Only the first check of a showing says what the learner knew: another try after
+        // a wrong answer has fewer options left (none on a true/false question).
+        if (recorder && recorder->isRecording() && !m_showingKept &&
+            PracticeHistory::canKeep(m_context.tables, m_curIndex, entry.Chosen)) {
+            m_showingKept = true;
             const QString mode = m_studyMode ? PracticeHistory::ReviewMode : PracticeHistory::PracticeMode;
             keep = [this, index = m_curIndex, chosen = int(entry.Chosen), right, mode, shownAt = m_shownAt,
                     answeredAt = m_context.services.clock->now()](bool guessed) {
@@ -668,8 +680,6 @@ void FrmPracQuest::keepAnswer(const AnswerRecord& answer)
 {
     if (HistoryRecorder* recorder = m_context.historyRecorder())
         recorder->record(answer);
-    // Another try at the same question counts its time from its showing after this one.
-    m_shownIndex = -1;
 }
 
 void FrmPracQuest::CmdSnd_Click(int which)

@@ -121,6 +121,7 @@ private:
     QVector<PracticeAnswer> m_studyAnswers;
     int m_shownIndex = -1; ///< the question whose showing m_shownAt marks
     QDateTime m_shownAt;
+    bool m_showingKept = false; ///< an answer of this showing is already kept
 
     QFrame* m_shape1 = nullptr;
     QFrame* m_shape2 = nullptr;

@@ -236,11 +236,17 @@ QWidget* FrmProgress::makeReadinessPage()
     m_readiness->setAccessibleName(QStringLiteral("Am I ready?"));
     m_readiness->setOpenLinks(false);
 
+    m_practise = widgets::makeButton(m_readinessContent, QStringLiteral("cmdPractise"), QStringLiteral("Practise &these"),
+                                     QStringLiteral("Practise the questions suggested here, one after another - ALT+T"));
+    m_practise->setEnabled(false);
+    connect(m_practise, &QPushButton::clicked, this, &FrmProgress::practiseSuggested);
+
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(dateLabel);
     dateRow->addWidget(m_testDate);
     dateRow->addWidget(m_readyWorking);
     dateRow->addStretch(1);
+    dateRow->addWidget(m_practise);
     auto* content = new QVBoxLayout(m_readinessContent);
     content->setContentsMargins(0, 0, 0, 0);
     content->addLayout(dateRow);
@@ -333,9 +339,12 @@ void FrmProgress::showProgress()
                             2 * m_parts->frameWidth());
 
     const ProgressReport::Goal& goal = m_report.goal;
-    QString goalText = QStringLiteral("Weekly goal: %1 answers. Your average over the last 4 weeks: %2 answers a week.")
+    const QString period = goal.weeksCounted >= 4 ? QStringLiteral("over the last 4 weeks")
+                           : goal.weeksCounted == 1 ? QStringLiteral("in your first week")
+                                                    : QStringLiteral("over your first %1 weeks").arg(goal.weeksCounted);
+    QString goalText = QStringLiteral("Weekly goal: %1 answers. Your average %2: %3 answers a week.")
                            .arg(goal.answersPerWeek)
-                           .arg(QLocale().toString(goal.averagePerWeek, 'f', 1));
+                           .arg(period, QLocale().toString(goal.averagePerWeek, 'f', 1));
     if (goal.met())
         goalText += QStringLiteral(" You are keeping to your goal.");
     m_goal->setText(goalText);
@@ -398,29 +407,49 @@ void FrmProgress::showReadiness()
     QString html = QStringLiteral("<p>If the test were on <b>%1</b>:</p>")
                        .arg(QLocale().toString(m_estimatedFor, QStringLiteral("dddd d MMMM yyyy")).toHtmlEscaped());
     int testsDrawn = 0;
+    m_suggested.clear();
     for (const ReadinessReport::RuleSetChance& chance : m_shownReadiness) {
         TestRules rules = chance.rules;
         rules.name = rules.name.simplified();
-        const QStringList lines = readinessSummaryLines(chance.result, rules, m_context.tables);
+        const ReadinessSummary summary = ReadinessSummary::of(chance.result, rules, m_context.tables);
         testsDrawn = std::max(testsDrawn, chance.result.testsDrawn);
         html += QStringLiteral("<h3>%1</h3>").arg(rules.name.toHtmlEscaped());
-        const int questionLines = int(chance.result.studyFirst.size());
-        const int firstQuestionLine = int(lines.size()) - (chance.result.problem.isEmpty() ? questionLines : 0);
-        for (int i = 0; i < lines.size(); ++i) {
-            const QString line = lines.at(i).toHtmlEscaped();
-            if (i == 0 && chance.result.problem.isEmpty())
-                html += QStringLiteral("<p><b>%1</b></p>").arg(line);
-            else if (i >= firstQuestionLine)
-                html += QStringLiteral("<p style=\"margin-left: 24px\">%1</p>").arg(line);
-            else
-                html += QStringLiteral("<p>%1</p>").arg(line);
+        if (!summary.problem.isEmpty()) {
+            html += QStringLiteral("<p>%1</p>").arg(summary.problem.toHtmlEscaped());
+            continue;
+        }
+        // What to do next comes first, the figure after it.
+        for (const QString& line : summary.notPractised)
+            html += QStringLiteral("<p><b>%1</b></p>").arg(line.toHtmlEscaped());
+        if (!summary.studyHeading.isEmpty()) {
+            html += QStringLiteral("<p>%1</p>").arg(summary.studyHeading.toHtmlEscaped());
+            for (const QString& line : summary.studyLines)
+                html += QStringLiteral("<p style=\"margin-left: 24px\">%1</p>").arg(line.toHtmlEscaped());
+        }
+        html += QStringLiteral("<p><b>%1</b></p>").arg(summary.figure.toHtmlEscaped());
+        if (!summary.allRightRule.isEmpty())
+            html += QStringLiteral("<p>%1</p>").arg(summary.allRightRule.toHtmlEscaped());
+        for (int index : summary.studyQuestions) {
+            if (!m_suggested.contains(index))
+                m_suggested.append(index);
         }
     }
+    m_practise->setEnabled(!m_suggested.isEmpty());
     html += QStringLiteral("<p><i>Worked out from %1 simulated tests of each kind, from your answers so far and how "
                            "well you are likely to remember them on that day. A question you have not answered yet "
                            "counts as a guess, a little better when you know its Part well.</i></p>")
                 .arg(QLocale().toString(testsDrawn));
     m_readiness->setHtml(html);
+}
+
+void FrmProgress::practiseSuggested()
+{
+    if (m_suggested.isEmpty())
+        return;
+    const QList<int> questions = m_suggested;
+    // The menu comes back when this window closes; the practice window then takes its place.
+    close();
+    m_context.windows.openStudyList(StudyMode::Suggested, questions);
 }
 
 void FrmProgress::exportAnswers()
@@ -442,11 +471,18 @@ void FrmProgress::exportAnswers()
     m_exportPath = path;
     m_export->setEnabled(false);
     m_status->setText(QStringLiteral("Saving your answers..."));
-    m_exporting.setFuture(QtConcurrent::run([historyPath = m_historyPath]() -> std::optional<QByteArray> {
+    // The texts of the loaded questions go beside the keys, so the file reads on its own.
+    QHash<QString, HistoryExport::QuestionTexts> texts;
+    for (int i = 0; i < m_bank.size(); ++i) {
+        const QuestionRecord& question = m_context.tables.Questions.at(i);
+        texts.insert(m_bank.at(i).key, {question.Question, {question.Answer1, question.Answer2, question.Answer3},
+                                        int(question.CorrectAnswer)});
+    }
+    m_exporting.setFuture(QtConcurrent::run([historyPath = m_historyPath, texts]() -> std::optional<QByteArray> {
         HistoryStore store;
         if (store.open(historyPath, HistoryStore::Access::ReadOnly) != HistoryStore::Status::Open)
             return std::nullopt;
-        return HistoryExport::answersCsv(store.answers());
+        return HistoryExport::answersCsv(store.answers(), texts);
     }));
 }
 

@@ -50,6 +50,9 @@ public:
     QTextBrowser* txtReadiness() const { return m_readiness; }
     QLabel* lblStatus() const { return m_status; }
     QPushButton* cmdExport() const { return m_export; }
+    QPushButton* cmdPractise() const { return m_practise; }
+    /// The questions "Practise these" opens: every question suggested, in the order shown.
+    const QList<int>& suggestedQuestions() const { return m_suggested; }
     QPushButton* cmdReturn() const { return m_return; }
 
     /// The readiness figures last shown, one per rule set.
@@ -70,6 +73,7 @@ private:
     void showProgress();
     void estimateReadiness();
     void showReadiness();
+    void practiseSuggested();
     void exportAnswers();
     void saveExport();
 
@@ -107,5 +111,7 @@ private:
     QTextBrowser* m_readiness = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_export = nullptr;
+    QPushButton* m_practise = nullptr;
+    QList<int> m_suggested;
     QPushButton* m_return = nullptr;
 };

@@ -18,7 +18,10 @@ QVector<ReadinessReport::RuleSetChance> ReadinessReport::compute(
     const QVector<double> chances = ReadinessEstimate::answerChances(bank, study);
     QVector<RuleSetChance> report;
     report.reserve(ruleSets.size());
-    for (const TestRules& rules : ruleSets)
-        report.append({rules, ReadinessEstimate::estimate(rules, bank, chances, ReadinessEstimate::MinTests, seed)});
+    for (const TestRules& rules : ruleSets) {
+        ReadinessEstimate::Result result = ReadinessEstimate::estimate(rules, bank, chances, ReadinessEstimate::MinTests, seed);
+        result.unpractised = ReadinessEstimate::unpractisedParts(rules, bank, study);
+        report.append({rules, result});
+    }
     return report;
 }

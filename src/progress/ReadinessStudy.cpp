@@ -11,20 +11,13 @@ FirstAnswer ReadinessStudy::firstAnswerOf(const CardRow& card)
 {
     if (card.answers <= 0)
         return FirstAnswer::Never;
-    const int wrongAnswers = card.answers - card.rightAnswers;
-    return wrongAnswers > card.card.lapses ? FirstAnswer::Wrong : FirstAnswer::Right;
+    return card.firstKnown ? FirstAnswer::Right : FirstAnswer::Wrong;
 }
 
 double ReadinessStudy::recallOn(const CardRow& card, const QDateTime& testTime)
 {
     static const FsrsScheduler scheduler;
-    QDateTime when = testTime;
-    if (!card.lastAnswerRight() && card.card.lastReview.isValid()) {
-        const QDateTime dayAfter = card.card.lastReview.toTimeZone(testTime.timeZone()).addDays(1);
-        if (when < dayAfter)
-            when = dayAfter;
-    }
-    return scheduler.retrievability(card.card, when);
+    return scheduler.retrievability(card.card, testTime);
 }
 
 QVector<QuestionStudy> ReadinessStudy::of(const HistorySnapshot& history, const QList<QuestionKey>& bank,
@@ -36,6 +29,7 @@ QVector<QuestionStudy> ReadinessStudy::of(const HistorySnapshot& history, const 
         if (card == history.cards.cend())
             continue;
         study[i].firstAnswer = firstAnswerOf(*card);
+        study[i].lastKnown = card->lastKnown;
         study[i].recall = study[i].firstAnswer == FirstAnswer::Never ? 0.0 : recallOn(*card, testTime);
     }
     return study;

@@ -175,6 +175,8 @@ QVector<double> answerChances(const Bank& bank, const QVector<QuestionStudy>& st
             const QuestionStudy question = studyOf(i);
             if (question.firstAnswer == FirstAnswer::Never) {
                 p[i] = unansweredChance(right, answered, options(i));
+            } else if (!question.lastKnown) {
+                p[i] = 1.0 / options(i);
             } else {
                 const double recall = clampedChance(question.recall);
                 p[i] = recall + (1.0 - recall) / options(i);
@@ -286,10 +288,28 @@ Result estimate(const TestRules& rules, const Bank& bank, const QVector<double>&
     return result;
 }
 
+QVector<UnpractisedPart> unpractisedParts(const TestRules& rules, const Bank& bank, const QVector<QuestionStudy>& study)
+{
+    QVector<UnpractisedPart> parts;
+    for (int part = 1; part <= TestRules::PartCount; ++part) {
+        if (rules.drawnFrom(part) == 0)
+            continue;
+        const auto [first, end] = bank.parts[part - 1];
+        bool practised = false;
+        for (int i = first; i < end && i < study.size() && !practised; ++i)
+            practised = study[i].firstAnswer != FirstAnswer::Never;
+        if (!practised && end > first)
+            parts.append({part, end - first});
+    }
+    return parts;
+}
+
 Result estimate(const TestRules& rules, const Bank& bank, const QVector<QuestionStudy>& study, int tests,
                 std::uint32_t seed)
 {
-    return estimate(rules, bank, answerChances(bank, study), tests, seed);
+    Result result = estimate(rules, bank, answerChances(bank, study), tests, seed);
+    result.unpractised = unpractisedParts(rules, bank, study);
+    return result;
 }
 
 } // namespace ReadinessEstimate

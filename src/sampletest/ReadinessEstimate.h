@@ -17,7 +17,10 @@
 /// has a recall probability R (from the scheduling library, for the day asked about);
 /// even what is not recalled can be guessed among k options, so p = R + (1 - R) / k.
 /// A question never answered has no R; it takes the cautious estimate of
-/// unansweredChance from the learner's first answers in its Part. Questions are taken to
+/// unansweredChance from the learner's first answers in its Part. A question whose last
+/// answer was wrong, a guess or left unanswered counts as a pure guess (1 / k) until it
+/// is answered right again: a wrong answer never raises the chance of a question, and
+/// such a question never counts for more than one never answered. Questions are taken to
 /// be answered independently of each other.
 ///
 /// Many tests are drawn under the rule set, each with the rule set's count from every
@@ -30,11 +33,13 @@ namespace ReadinessEstimate {
 /// How the learner first answered a question.
 enum class FirstAnswer : std::uint8_t { Never, Right, Wrong };
 
-/// What is known of one question: its first answer, and its recall probability R
-/// (0 to 1) when it has been answered.
+/// What is known of one question: its first answer, whether its last answer showed the
+/// learner knew it (right, and not a guess), and its recall probability R (0 to 1) when
+/// it has been answered.
 struct QuestionStudy {
     FirstAnswer firstAnswer = FirstAnswer::Never;
     double recall = 0.0;
+    bool lastKnown = true;
 };
 
 /// The shape of the question bank the estimate needs: where each Part starts and ends,
@@ -68,6 +73,12 @@ struct Suggestion {
     double gain = 0.0; ///< the rise in the chance of passing if the question were always answered right
 };
 
+/// A Part the rule set draws from of which the learner has answered no question yet.
+struct UnpractisedPart {
+    int part = 0;
+    int questions = 0;
+};
+
 struct Result {
     QString problem;            ///< empty, or why the rule set cannot be drawn from this bank
     double passChance = 0.0;    ///< the chance of passing, 0 to 1
@@ -78,8 +89,13 @@ struct Result {
     double lostToAllRightRule = 0.0;
     /// Up to five questions, the largest gain first; none that would gain nothing.
     QVector<Suggestion> studyFirst;
+    /// The Parts drawn from that the learner has not practised at all, in Part order.
+    QVector<UnpractisedPart> unpractised;
     int testsDrawn = 0;
 };
+
+/// The Parts `rules` draws from of which no question has been answered.
+QVector<UnpractisedPart> unpractisedParts(const TestRules& rules, const Bank& bank, const QVector<QuestionStudy>& study);
 
 /// The least number of tests an estimate draws.
 inline constexpr int MinTests = 10000;

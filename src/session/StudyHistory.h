@@ -4,14 +4,20 @@
 
 class HistoryRecorder;
 
-/// The two ways of practising from the study history, beside the practice ranges.
-enum class StudyMode { Mistakes, TodaysReview };
+/// The ways of practising from the study history, beside the practice ranges: the two
+/// lists of the menu, and the questions "Am I ready?" suggests.
+enum class StudyMode { Mistakes, TodaysReview, Suggested };
 
-/// What the learner calls the mode: the caption of its menu button and the practice
+/// What the learner calls the mode: the caption of its button and the practice
 /// window's heading.
 inline QString studyModeTitle(StudyMode mode)
 {
-    return mode == StudyMode::Mistakes ? QStringLiteral("My Mistakes") : QStringLiteral("Today's Review");
+    switch (mode) {
+    case StudyMode::Mistakes: return QStringLiteral("My Mistakes");
+    case StudyMode::TodaysReview: return QStringLiteral("Today's Review");
+    case StudyMode::Suggested: return QStringLiteral("Practise These");
+    }
+    return QString();
 }
 
 /// How windows reach the learner's study history. The application implements it and

@@ -11,11 +11,16 @@
 #include "widgets/NamedButton.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace {
@@ -338,33 +343,92 @@ void frmMain::studyMode_Click(StudyMode mode)
 {
     if (!questionsLoaded(0, m_context.tables.lastQuestionIndex()))
         return;
-    const QList<int> questions = studyList(mode);
-    if (questions.isEmpty()) {
-        m_context.services.messageBoxes->tell(mode == StudyMode::Mistakes
-                                                  ? QStringLiteral("You have no mistakes to practise. Well done!")
-                                                  : QStringLiteral("Nothing is due for review today."),
+    if (m_questionKeys.isEmpty())
+        m_questionKeys = QuestionKey::allOf(m_context.tables);
+    // The review needs no mistake fields, and reads a third less without them.
+    const HistorySnapshot history = readStudyHistory(mode == StudyMode::Mistakes ? HistoryStore::Content::CardsOnly
+                                                                                 : HistoryStore::Content::ReviewOnly);
+    const QList<int> questions =
+        mode == StudyMode::Mistakes ? StudyLists::mistakes(history, m_questionKeys)
+                                    : StudyLists::todaysReview(history, m_questionKeys, m_context.services.clock->now());
+    if (!questions.isEmpty()) {
+        m_context.windows.openStudyList(mode, questions);
+        return;
+    }
+    if (mode == StudyMode::Mistakes) {
+        m_context.services.messageBoxes->tell(QStringLiteral("You have no mistakes to practise. Well done!"),
                                               QStringLiteral("Information - ") + studyModeTitle(mode),
                                               MsgIcon::Information);
         return;
     }
-    m_context.windows.openStudyList(mode, questions);
+    offerInsteadOfReview();
 }
 
-QList<int> frmMain::studyList(StudyMode mode)
+namespace {
+
+QString questionCount(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 question") : QStringLiteral("%1 questions").arg(count);
+}
+
+} // namespace
+
+void frmMain::offerInsteadOfReview()
+{
+    const HistorySnapshot history = readStudyHistory(HistoryStore::Content::CardsOnly);
+    const QList<int> mistakes = StudyLists::mistakes(history, m_questionKeys);
+    const QList<int> fresh = StudyLists::newQuestions(history, m_questionKeys);
+    QStringList lines{QStringLiteral("Nothing is due for review today.")};
+    const QDateTime next = StudyLists::nextDue(history, m_questionKeys);
+    if (next.isValid()) {
+        const QDate day = next.toTimeZone(m_context.services.clock->now().timeZone()).date();
+        lines << QStringLiteral("The next question is due on %1.")
+                     .arg(QLocale().toString(day, QStringLiteral("dddd d MMMM yyyy")));
+    }
+    const QString title = QStringLiteral("Information - ") + studyModeTitle(StudyMode::TodaysReview);
+    if (mistakes.isEmpty() && fresh.isEmpty()) {
+        m_context.services.messageBoxes->tell(lines.join(u'\n'), title, MsgIcon::Information);
+        return;
+    }
+    lines << QString();
+    const QString mistakesLine =
+        QStringLiteral("Click YES to practise My Mistakes (%1).").arg(questionCount(mistakes.size()));
+    const QString freshLine = QStringLiteral("Click %1 to practise %2 you have not answered yet.")
+                                  .arg(mistakes.isEmpty() ? QStringLiteral("YES") : QStringLiteral("NO"),
+                                       fresh.size() == 1 ? QStringLiteral("1 new question")
+                                                         : QStringLiteral("%1 new questions").arg(fresh.size()));
+    if (!mistakes.isEmpty())
+        lines << mistakesLine;
+    if (!fresh.isEmpty())
+        lines << freshLine;
+    const bool both = !mistakes.isEmpty() && !fresh.isEmpty();
+    lines << QStringLiteral("Click %1 to go back to the menu.").arg(both ? QStringLiteral("CANCEL") : QStringLiteral("NO"));
+    const MsgAnswer answer = m_context.services.messageBoxes->ask(
+        {lines.join(u'\n'), title, both ? MsgButtons::YesNoCancel : MsgButtons::YesNo, MsgIcon::Question, std::nullopt});
+    if (answer == MsgAnswer::Yes && !mistakes.isEmpty())
+        m_context.windows.openStudyList(StudyMode::Mistakes, mistakes);
+    else if ((answer == MsgAnswer::Yes && mistakes.isEmpty()) || (answer == MsgAnswer::No && both))
+        m_context.windows.openStudyList(StudyMode::TodaysReview, fresh);
+}
+
+HistorySnapshot frmMain::readStudyHistory(HistoryStore::Content content)
 {
     HistoryRecorder* recorder = m_context.historyRecorder();
     if (!recorder)
         return {};
     // The last answers may still be on their way to the file; the lists must see them.
-    recorder->waitUntilWritten();
-    HistoryStore store;
-    store.open(recorder->path(), HistoryStore::Access::ReadOnly); // no history yet reads as an empty one
-    if (m_questionKeys.isEmpty())
-        m_questionKeys = QuestionKey::allOf(m_context.tables);
-    const HistorySnapshot history = store.snapshot(mode == StudyMode::Mistakes ? HistoryStore::Content::CardsOnly
-                                                                               : HistoryStore::Content::ReviewOnly);
-    return mode == StudyMode::Mistakes ? StudyLists::mistakes(history, m_questionKeys)
-                                       : StudyLists::todaysReview(history, m_questionKeys, m_context.services.clock->now());
+    QFutureWatcher<HistorySnapshot> reading;
+    QEventLoop waiting;
+    connect(&reading, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
+    reading.setFuture(QtConcurrent::run([recorder, content] {
+        recorder->waitUntilWritten();
+        HistoryStore store;
+        store.open(recorder->path(), HistoryStore::Access::ReadOnly); // no history yet reads as an empty one
+        return store.snapshot(content);
+    }));
+    if (!reading.isFinished())
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    return reading.result();
 }
 
 void frmMain::cmdHelp_Click()

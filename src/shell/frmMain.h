@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryStore.h"
 #include "history/QuestionKey.h"
 #include "sampletest/TestRules.h"
 #include "session/AppContext.h"
@@ -48,9 +49,13 @@ private:
     /// Opens the practice window over the study mode's list, or says calmly that the
     /// list is empty and stays.
     void studyMode_Click(StudyMode mode);
-    /// The study mode's questions as the history stands now, as indexes into the
-    /// question table.
-    QList<int> studyList(StudyMode mode);
+    /// The history as it stands once the answers on their way are written. The wait and
+    /// the reading run on a worker thread while the menu keeps drawing itself (and
+    /// ignores clicks), so a long history or a busy writer never freezes it.
+    HistorySnapshot readStudyHistory(HistoryStore::Content content);
+    /// Today's Review is empty: says when the next question is due and offers My
+    /// Mistakes or new questions instead.
+    void offerInsteadOfReview();
     /// Gives each button that follows another in the menu its place after it for Tab.
     void chainTabOrder();
     /// The menu's buttons for the home's rule sets, each with an access key no other

@@ -197,7 +197,8 @@ private Q_SLOTS:
         program.fakes.clock->current = program.fakes.clock->current.addSecs(12);
 
         // Question 2, right option 2: first a wrong answer left by the close box, then the
-        // right one by Explain, then question 3 right by Back with "I guessed".
+        // right one by Explain (another try of the same showing: not kept), then question
+        // 3 right by Back with "I guessed" (kept as not remembered).
         program.pick(0);
         QCOMPARE(program.answer(Leave::CloseBox), QStringLiteral("Answer is INCORRECT!"));
         QCOMPARE(program.shownNumber(), 2);
@@ -214,15 +215,15 @@ private Q_SLOTS:
         QTRY_COMPARE(program.shownNumber(), 5);
 
         const QList<StoredAnswer> answers = program.stored();
-        QCOMPARE(answers.size(), 4);
+        QCOMPARE(answers.size(), 3);
         struct Expected {
             int number;
             std::optional<int> chosen;
             bool right;
             int rating;
         };
-        const Expected expected[] = {{2, 0, false, 1}, {2, 2, true, 3}, {3, 0, true, 2}, {4, 1, true, 3}};
-        for (int i = 0; i < 4; ++i) {
+        const Expected expected[] = {{2, 0, false, 1}, {3, 0, true, 1}, {4, 1, true, 3}};
+        for (int i = 0; i < 3; ++i) {
             QCOMPARE(answers[i].questNo, expected[i].number);
             QCOMPARE(answers[i].bank, QuestionKey::bankOfPart((expected[i].number - 1) / 3 + 1));
             QCOMPARE(answers[i].mode, QStringLiteral("practice"));
@@ -235,6 +236,17 @@ private Q_SLOTS:
         // The first answer came twelve seconds after question 2 was shown.
         QCOMPARE(answers[0].seconds, 12.0);
         QCOMPARE(answers[1].seconds, 0.0);
+
+        // Showing question 2 again is a new showing: its first check is kept again.
+        userClick(program.practice(), QStringLiteral("CmdPrev"));
+        userClick(program.practice(), QStringLiteral("CmdPrev"));
+        userClick(program.practice(), QStringLiteral("CmdPrev"));
+        QCOMPARE(program.shownNumber(), 2);
+        program.pick(2);
+        QCOMPARE(program.answer(Leave::Back), QStringLiteral("Answer is CORRECT!"));
+        QCOMPARE(program.stored().size(), 4);
+        QCOMPARE(program.stored().last().questNo, 2);
+        QCOMPARE(program.stored().last().rating, 3);
         program.practice()->hide();
     }
 
@@ -252,6 +264,11 @@ private Q_SLOTS:
         program.pick(0); // question 1 wants option 1
         userClick(program.practice(), QStringLiteral("CmdCheckAns"));
         QVERIFY(!offeredAfterWrong);
+        // Another try in the same showing is not kept, so it offers nothing: show the
+        // question afresh.
+        userClick(program.practice(), QStringLiteral("CmdNext"));
+        userClick(program.practice(), QStringLiteral("CmdPrev"));
+        QCOMPARE(program.shownNumber(), 1);
 
         program.pick(1);
         whenModalAppears<frmAns>([&](frmAns* feedback) {
@@ -271,7 +288,9 @@ private Q_SLOTS:
         const QList<StoredAnswer> answers = program.stored();
         QCOMPARE(answers.size(), 2);
         QCOMPARE(answers[0].rating, 1);
-        QCOMPARE(answers[1].rating, 2);
+        // A guess is kept as not remembered, and marked as a right answer.
+        QCOMPARE(answers[1].rating, 1);
+        QVERIFY(answers[1].right);
         program.practice()->hide();
     }
 
@@ -591,9 +610,51 @@ private Q_SLOTS:
         QCOMPARE(program.stored().size(), 4);
         program.fakes.messageBoxes->expect(ReviewTitle, MsgAnswer::Ok);
         userClick(program.app->mainMenu(), QStringLiteral("CmdReview"));
+        // Every question answered and none wrong: nothing to offer but the day.
+        const QDate due = program.fakes.clock->current.addSecs(-3600).addDays(3).date();
         QCOMPARE(program.fakes.messageBoxes->answered().last().request.text,
-                 QStringLiteral("Nothing is due for review today."));
+                 QStringLiteral("Nothing is due for review today.\nThe next question is due on %1.")
+                     .arg(QLocale().toString(due, QStringLiteral("dddd d MMMM yyyy"))));
         QVERIFY(!program.practice());
+        program.menu()->hide();
+    }
+
+    void anEmptyReviewOffersMistakesOrNewQuestions()
+    {
+        StudyProgram program(4); // sixteen questions
+        QVERIFY(program.start());
+        program.app->recorder()->waitUntilWritten();
+        {
+            // Today's ten new questions are used up this morning: one wrong, nine right.
+            HistoryStore store;
+            QCOMPARE(store.open(program.historyPath), HistoryStore::Status::Open);
+            QList<AnswerRecord> answers;
+            const QList<QuestionKey> keys = QuestionKey::allOf(program.tables);
+            for (int i = 0; i < 10; ++i) {
+                AnswerRecord answer;
+                answer.question = keys.at(i);
+                answer.time = program.fakes.clock->current.addSecs(-3600);
+                answer.mode = QStringLiteral("practice");
+                answer.chosen = 0;
+                answer.right = i != 0;
+                answer.rating = AnswerRecord::ratingFor(answer.right);
+                answers.append(answer);
+            }
+            QVERIFY(store.recordAnswers(answers));
+        }
+        // The wrong one is due tomorrow: ask for new ones instead of the mistake (NO).
+        program.fakes.messageBoxes->expect(ReviewTitle, MsgAnswer::No);
+        userClick(program.app->mainMenu(), QStringLiteral("CmdReview"));
+        const QString text = program.fakes.messageBoxes->answered().last().request.text;
+        QVERIFY2(text.startsWith(QStringLiteral("Nothing is due for review today.\nThe next question is due on ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Click YES to practise My Mistakes (1 question).")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Click NO to practise 6 new questions you have not answered yet.")),
+                 qPrintable(text));
+        QVERIFY(program.practice());
+        QCOMPARE(labelText(program.practice(), QStringLiteral("LblListPlace")), QStringLiteral("Question 1 of 6"));
+        QCOMPARE(program.shownNumber(), 11);
+        program.returnToMenu();
         program.menu()->hide();
     }
 

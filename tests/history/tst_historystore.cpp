@@ -2,6 +2,8 @@
 
 #include "core/Settings.h"
 #include "history/FsrsScheduler.h"
+#include "history/HistoryExport.h"
+#include "history/HistoryImport.h"
 #include "history/HistoryPath.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistorySchema.h"
@@ -321,6 +323,181 @@ private Q_SLOTS:
                 HistoryStore::Status::Open);
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("none.sqlite"))));
         QVERIFY(missing.snapshot().cards.isEmpty());
+    }
+
+    void aNewerFileInRollbackJournalModeIsNotTouched()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        {
+            RawHistory newer(path);
+            QVERIFY(newer.exec(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            QVERIFY(newer.exec(QStringLiteral("CREATE TABLE answers (id INTEGER PRIMARY KEY, future TEXT)")));
+            QVERIFY(newer.exec(QStringLiteral("PRAGMA user_version = 99")));
+        }
+        const QByteArray before = readAll(path);
+        for (HistoryStore::Access access : {HistoryStore::Access::ReadWrite, HistoryStore::Access::ReadOnly}) {
+            HistoryStore store;
+            QCOMPARE(store.open(path, access), HistoryStore::Status::TooNew);
+            store.close();
+            // Neither turned into a write-ahead log nor counted as changed.
+            QCOMPARE(readAll(path), before);
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        }
+    }
+
+    void aHistoryInAFolderThatCannotBeWrittenIsStillRead()
+    {
+        TempHome home;
+        QDir(home.path()).mkdir(QStringLiteral("locked"));
+        const QString folder = home.filePath(QStringLiteral("locked"));
+        const QString path = folder + QStringLiteral("/history.sqlite");
+        {
+            HistoryStore writer;
+            QCOMPARE(writer.open(path), HistoryStore::Status::Open);
+            for (int i = 0; i < 34; ++i)
+                QVERIFY(writer.recordAnswer(answerAt(Monday.addSecs(i * 60), questionOf(1, i + 1), i >= 20)));
+        }
+        // The last connection has folded the log back: no -wal or -shm beside the file.
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-shm")));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ScopedFilePermissionsApply permissions;
+        if (!permissions.applies())
+            QSKIP("file permissions cannot be made to count here");
+        const QByteArray before = readAll(path);
+
+        HistoryStore writer;
+        QCOMPARE(writer.open(path), HistoryStore::Status::Unwritable);
+        HistoryStore reader;
+        QCOMPARE(reader.open(path, HistoryStore::Access::ReadOnly), HistoryStore::Status::Open);
+        QCOMPARE(reader.answers().size(), 34);
+        const HistorySnapshot snapshot = reader.snapshot();
+        QCOMPARE(snapshot.cards.size(), 34);
+        int wrong = 0;
+        for (const CardRow& card : snapshot.cards)
+            wrong += card.isMistake() ? 1 : 0;
+        QCOMPARE(wrong, 20);
+        reader.close();
+        QCOMPARE(readAll(path), before);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-shm")));
+    }
+
+    void aThirdVersionFileLearnsWhichAnswersShowedKnowledge()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("history.sqlite"));
+        {
+            RawHistory old(path);
+            for (int version = 0; version < 3; ++version) {
+                for (const QString& statement : HistorySchema::migration(version))
+                    QVERIFY(old.exec(statement));
+            }
+            QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 3")));
+            const QString answer = QStringLiteral(
+                "INSERT INTO answers (question, bank, quest_no, part, answered_at, day, mode, chosen, right, rating,"
+                " seconds) VALUES ('%1', 'testQ1.etf', 1, 1, '%2', '2026-03-02', 'practice', 0, %3, %4, 1)");
+            const QString card = QStringLiteral(
+                "INSERT INTO cards (question, bank, quest_no, part, state, stability, difficulty, due, last_review,"
+                " reps, lapses, first_day, answers, right_answers) VALUES ('%1', 'testQ1.etf', 1, 1, 'review', 1, 5,"
+                " '2026-03-05T09:00:00.000Z', '2026-03-02T09:00:00.000Z', 2, 0, '2026-03-02', 2, 2)");
+            // a: right, then guessed (kept as Hard then); b: guessed, then right.
+            QVERIFY(old.exec(answer.arg(QStringLiteral("a"), QStringLiteral("2026-03-01T09:00:00.000Z")).arg(1).arg(3)));
+            QVERIFY(old.exec(answer.arg(QStringLiteral("a"), QStringLiteral("2026-03-02T09:00:00.000Z")).arg(1).arg(2)));
+            QVERIFY(old.exec(answer.arg(QStringLiteral("b"), QStringLiteral("2026-03-01T09:00:00.000Z")).arg(1).arg(2)));
+            QVERIFY(old.exec(answer.arg(QStringLiteral("b"), QStringLiteral("2026-03-02T09:00:00.000Z")).arg(1).arg(3)));
+            QVERIFY(old.exec(card.arg(QStringLiteral("a"))));
+            QVERIFY(old.exec(card.arg(QStringLiteral("b"))));
+        }
+        HistoryStore store;
+        QCOMPARE(store.open(path), HistoryStore::Status::Open);
+        QCOMPARE(store.version(), HistorySchema::CurrentVersion);
+        const HistorySnapshot snapshot = store.snapshot();
+        QVERIFY(snapshot.cards.value(QStringLiteral("a")).firstKnown);
+        QVERIFY(!snapshot.cards.value(QStringLiteral("a")).lastKnown);
+        QVERIFY(!snapshot.cards.value(QStringLiteral("b")).firstKnown);
+        QVERIFY(snapshot.cards.value(QStringLiteral("b")).lastKnown);
+    }
+
+    void anExportImportedIntoAnEmptyStoreGivesTheSameCards()
+    {
+        TempHome home;
+        HistoryStore source;
+        QCOMPARE(source.open(home.filePath(QStringLiteral("a.sqlite"))), HistoryStore::Status::Open);
+        QVERIFY(source.recordAnswer(answerAt(Monday, questionOf(1, 1), true)));
+        QVERIFY(source.recordAnswer(answerAt(Monday.addDays(1), questionOf(1, 1), false)));
+        QVERIFY(source.recordAnswer(answerAt(Monday.addDays(2), questionOf(1, 1), true)));
+        AnswerRecord guess = answerAt(Monday.addDays(1), questionOf(2, 5), true);
+        guess.rating = AnswerRecord::ratingFor(true, true);
+        QVERIFY(source.recordAnswer(guess));
+        QVERIFY(source.recordTest(sampleTest(Monday.addDays(3))));
+        // A question text a spreadsheet would run: written as text, read back as it was.
+        QHash<QString, HistoryExport::QuestionTexts> texts;
+        texts.insert(questionOf(1, 1).key, {QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"),
+                                            {QStringLiteral("+61"), QStringLiteral("-1"), QStringLiteral("@me")}, 1});
+        const QByteArray csv = HistoryExport::answersCsv(source.answers(), texts);
+        QVERIFY(csv.startsWith(HistoryExport::CsvHeader + "\r\n"));
+        QVERIFY2(csv.contains("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",'+61,'-1\r\n"), csv.constData());
+        QVERIFY(!csv.contains(",=") && !csv.contains(",+") && !csv.contains(",@"));
+        QCOMPARE(HistoryImport::unneutralised(QStringLiteral("'=1")), QStringLiteral("=1"));
+
+        const HistoryImport::Parsed parsed = HistoryImport::parse(csv);
+        QVERIFY2(parsed.problem.isEmpty(), qPrintable(parsed.problem));
+        QCOMPARE(parsed.answers.size(), 6);
+        HistoryStore copy;
+        QCOMPARE(copy.open(home.filePath(QStringLiteral("b.sqlite"))), HistoryStore::Status::Open);
+        QCOMPARE(copy.importAnswers(parsed.answers), 6);
+        // Brought back twice: nothing is added the second time.
+        QCOMPARE(copy.importAnswers(parsed.answers), 0);
+        QCOMPARE(copy.answers().size(), 6);
+        const HistorySnapshot before = source.snapshot();
+        const HistorySnapshot after = copy.snapshot();
+        QCOMPARE(after.cards.keys().size(), before.cards.size());
+        for (const CardRow& card : before.cards) {
+            const CardRow other = after.cards.value(card.question.key);
+            QCOMPARE(other.card.stability, card.card.stability);
+            QCOMPARE(other.card.difficulty, card.card.difficulty);
+            QCOMPARE(other.card.due, card.card.due);
+            QCOMPARE(other.card.lastReview, card.card.lastReview);
+            QCOMPARE(other.card.reps, card.card.reps);
+            QCOMPARE(other.card.lapses, card.card.lapses);
+            QCOMPARE(other.wrongAt, card.wrongAt);
+            QCOMPARE(other.rightDays, card.rightDays);
+            QCOMPARE(other.answers, card.answers);
+            QCOMPARE(other.rightAnswers, card.rightAnswers);
+            QCOMPARE(other.firstKnown, card.firstKnown);
+            QCOMPARE(other.lastKnown, card.lastKnown);
+        }
+        // An export of an earlier version, without the texts, comes back too.
+        QByteArray earlier = HistoryExport::EarlierCsvHeader + "\r\n";
+        earlier += "2026-03-02T09:00:00.000Z," + questionOf(3, 2).key.toUtf8() + ",testQ3.etf,2,3,practice,2,yes,3,4.5,\r\n";
+        const HistoryImport::Parsed old = HistoryImport::parse(earlier);
+        QVERIFY2(old.problem.isEmpty(), qPrintable(old.problem));
+        QCOMPARE(copy.importAnswers(old.answers), 1);
+    }
+
+    void aFileThatIsNotAnExportIsRefusedAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        const QByteArray header = HistoryExport::EarlierCsvHeader + "\r\n";
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("another table") << QByteArray("name,score\r\nAda,3\r\n");
+        QTest::newRow("a field missing") << header + "2026-03-02T09:00:00.000Z,testQ1.etf#1#ab,testQ1.etf,1,1,practice,1,yes,3\r\n";
+        QTest::newRow("an option out of range")
+            << header + "2026-03-02T09:00:00.000Z,testQ1.etf#1#ab,testQ1.etf,1,1,practice,4,yes,3,1.0,\r\n";
+        QTest::newRow("no time") << header + "soon,testQ1.etf#1#ab,testQ1.etf,1,1,practice,1,yes,3,1.0,\r\n";
+        QTest::newRow("a good row, then a bad one")
+            << header + "2026-03-02T09:00:00.000Z,testQ1.etf#1#ab,testQ1.etf,1,1,practice,1,yes,3,1.0,\r\n"
+                        "2026-03-02T09:00:00.000Z,testQ1.etf#1#ab,testQ1.etf,1,1,exam,1,yes,3,1.0,\r\n";
+        QTest::newRow("a quote left open") << header + "\"2026-03-02";
+    }
+
+    void aFileThatIsNotAnExportIsRefusedAndChangesNothing()
+    {
+        QFETCH(QByteArray, csv);
+        const HistoryImport::Parsed parsed = HistoryImport::parse(csv);
+        QVERIFY(parsed.problem.startsWith(QStringLiteral("This file is not an export of Tarvelo2 answers")));
+        QVERIFY(parsed.answers.isEmpty());
     }
 
     void theRecorderWritesBehindTheCaller()

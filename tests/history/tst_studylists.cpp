@@ -175,9 +175,11 @@ private Q_SLOTS:
         QCOMPARE(report.tests[0].verdict, QStringLiteral("PASS TEST"));
         QCOMPARE(report.tests[0].finished, at(10, 11).toUTC());
 
-        // Six answers in the last 28 days: 1.5 a week, short of a goal of 2.
-        QCOMPARE(report.goal.averagePerWeek, 1.5);
-        QVERIFY(!report.goal.met());
+        // Six answers since the first day, in the learner's second week: 3 a week, not
+        // 6 / 4 as if the learner had been at it for four weeks.
+        QCOMPARE(report.goal.weeksCounted, 2);
+        QCOMPARE(report.goal.averagePerWeek, 3.0);
+        QVERIFY(!ProgressReport::compute(history.snapshot(), bank, at(10, 12), 4).goal.met());
         // Five weeks later the early answers have rolled out of the average.
         QCOMPARE(ProgressReport::compute(history.snapshot(), bank, at(36, 12), 2).goal.averagePerWeek, 0.5);
         QVERIFY(ProgressReport::compute(history.snapshot(), bank, at(10, 20), 1).goal.met());
@@ -199,10 +201,12 @@ private Q_SLOTS:
         history.test(test);
 
         const QByteArray expected =
-            "time,question,bank,quest_no,part,mode,chosen,right,rating,seconds,test\r\n"
-            "2026-03-02T00:00:00.000Z," + question.key.toUtf8() + ",testQ2.etf,7,2,practice,1,no,1,4.5,\r\n"
-            "2026-03-02T01:00:00.000Z," + question.key.toUtf8() + ",testQ2.etf,7,2,test,,no,1,0.0,1\r\n";
-        QCOMPARE(HistoryExport::answersCsv(history.answers()), expected);
+            "time,question,bank,quest_no,part,mode,chosen,right,rating,seconds,test,question_text,chosen_text,right_text\r\n"
+            "2026-03-02T00:00:00.000Z," + question.key.toUtf8() + ",testQ2.etf,7,2,practice,1,no,1,4.5,,Who?,Me,You\r\n"
+            "2026-03-02T01:00:00.000Z," + question.key.toUtf8() + ",testQ2.etf,7,2,test,,no,1,0.0,1,Who?,,You\r\n";
+        QHash<QString, HistoryExport::QuestionTexts> texts;
+        texts.insert(question.key, {QStringLiteral("Who?"), {QStringLiteral("Me"), QStringLiteral("You"), QString()}, 1});
+        QCOMPARE(HistoryExport::answersCsv(history.answers(), texts), expected);
     }
 };
 

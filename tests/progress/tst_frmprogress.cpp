@@ -156,10 +156,10 @@ class TestFrmProgress : public QObject {
     {
         const QDateTime threeDaysAgo = now.addDays(-3);
         const double r0 = recallOf(threeDaysAgo, FsrsRating::Good, testTime);
-        const double r1 = recallOf(threeDaysAgo, FsrsRating::Again, testTime);
         const double r6 = recallOf(threeDaysAgo, FsrsRating::Good, testTime);
         const double p0 = r0 + (1 - r0) / 3;
-        const double p1 = r1 + (1 - r1) / 3;
+        // Last answered wrong: a pure guess until answered right again.
+        const double p1 = 1.0 / 3;
         // Never answered: one right first answer of two in Part 1, with two pretend guesses.
         const double p2 = (1 + 2.0 / 3) / (2 + 2);
         const double p6 = r6 + (1 - r6) / 3;
@@ -207,9 +207,9 @@ private Q_SLOTS:
         QCOMPARE(cellText(tests, 0, 4), QStringLiteral("2 min 5 s"));
         QCOMPARE(cellText(tests, 0, 0), QLocale().toString(QDate(2026, 12, 8), QLocale::ShortFormat));
 
-        // 7 answers in the last 28 days: 1.75 a week against the goal of 50.
+        // 7 answers since the first answer five days ago: one week begun, not four.
         QCOMPARE(window.lblGoal()->text(),
-                 QStringLiteral("Weekly goal: 50 answers. Your average over the last 4 weeks: 1.8 answers a week."));
+                 QStringLiteral("Weekly goal: 50 answers. Your average in your first week: 7.0 answers a week."));
         QVERIFY(window.chtAccuracy()->accessibleDescription().contains(QStringLiteral("7 answers, 5 right (71 %)")));
         window.close();
     }
@@ -285,12 +285,21 @@ private Q_SLOTS:
         QTRY_VERIFY(window.cmdExport()->isEnabled()); // read and written on a worker thread meanwhile
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
+        // The texts of each question stand beside its key.
+        const auto texts = [&tables](int index, std::optional<int> chosen) {
+            const QuestionRecord& question = tables.Questions.at(index);
+            const QString answers[] = {question.Answer1, question.Answer2, question.Answer3};
+            return QStringList{question.Question, chosen ? answers[*chosen] : QString(),
+                               answers[question.CorrectAnswer]}
+                .join(u',')
+                .toUtf8();
+        };
         const QByteArray expected =
-            "time,question,bank,quest_no,part,mode,chosen,right,rating,seconds,test\r\n"
+            "time,question,bank,quest_no,part,mode,chosen,right,rating,seconds,test,question_text,chosen_text,right_text\r\n"
             "2026-12-10T10:00:00.000Z," + QuestionKey::forIndex(tables, 0).key.toUtf8() +
-            ",testQ1.etf,1,1,practice,1,yes,3,6.5,\r\n"
+            ",testQ1.etf,1,1,practice,1,yes,3,6.5,," + texts(0, 0) + "\r\n"
             "2026-12-13T10:00:00.000Z," + QuestionKey::forIndex(tables, 6).key.toUtf8() +
-            ",testQ5.etf,7,5,test,,no,1,6.5,1\r\n";
+            ",testQ5.etf,7,5,test,,no,1,6.5,1," + texts(6, std::nullopt) + "\r\n";
         QCOMPARE(file.readAll(), expected);
         QCOMPARE(window.lblStatus()->text(),
                  QStringLiteral("Your answers were saved in \"%1\".").arg(QDir::toNativeSeparators(target)));

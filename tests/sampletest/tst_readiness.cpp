@@ -302,15 +302,29 @@ private Q_SLOTS:
         result.passChance = 0.264;
         result.scoreChance = 0.766;
         result.allRightChance = 0.286;
-        result.studyFirst = {{7, 0.0412}, {6, 0.02}};
+        result.studyFirst = {{7, 0.0412}, {6, 0.02}, {5, 0.0004}};
+        // Advice first; a gain that rounds to nothing is left out.
         QCOMPARE(readinessSummaryLines(result, rules, tables),
-                 (QStringList{QStringLiteral("Your chance of passing \"Sample Test (Current Rules)\": 26 %."),
+                 (QStringList{QStringLiteral("Study these questions first:"),
+                              QStringLiteral("Question 8: Question text 8? (your chance rises by about 4.1 points)"),
+                              QStringLiteral("Question 7: Question text 7? (your chance rises by about 2.0 points)"),
+                              QStringLiteral("Your chance of passing \"Sample Test (Current Rules)\": 26 %."),
                               QStringLiteral("Without the rule that all 2 Australian values questions must be right, it "
                                              "would be 77 %: the rule takes 51 points off. You have all of them right "
-                                             "in 29 % of tests."),
-                              QStringLiteral("Study these questions first:"),
-                              QStringLiteral("Question 8: Question text 8? (your chance rises by about 4.1 points)"),
-                              QStringLiteral("Question 7: Question text 7? (your chance rises by about 2.0 points)")}));
+                                             "in 29 % of tests.")}));
+        QCOMPARE(ReadinessSummary::of(result, rules, tables).studyQuestions, (QVector<int>{7, 6}));
+
+        // Parts never practised come before all else, in plain words; one point is a point.
+        result.unpractised = {{1, 37}, {5, 1}};
+        result.scoreChance = 0.274;
+        result.studyFirst = {{5, 0.0004}};
+        QCOMPARE(readinessSummaryLines(result, rules, tables),
+                 (QStringList{QStringLiteral("You have not practised Part 1 yet: 37 questions."),
+                              QStringLiteral("You have not practised the Australian values yet: 1 question."),
+                              QStringLiteral("Your chance of passing \"Sample Test (Current Rules)\": 26 %."),
+                              QStringLiteral("Without the rule that all 2 Australian values questions must be right, it "
+                                             "would be 27 %: the rule takes 1 point off. You have all of them right "
+                                             "in 29 % of tests.")}));
         result.problem = QStringLiteral("No.");
         QCOMPARE(readinessSummaryLines(result, rules, tables), QStringList{QStringLiteral("No.")});
     }

@@ -9,10 +9,18 @@
 #include "core/RunTimeError.h"
 #include "core/Settings.h"
 #include "history/HistoryExport.h"
+#include "history/HistoryImport.h"
+#include "progress/ReadinessReport.h"
+#include "progress/ReadinessStudy.h"
+#include "sampletest/ReadinessSummary.h"
 #include "history/HistoryPath.h"
 #include "history/HistoryStore.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
@@ -48,6 +56,11 @@ const char UsageText[] =
     "  history [FILE]        prints a learner's study history as JSON (default: the\n"
     "                        history_path setting, else the user's history.sqlite);\n"
     "                        the file is only read\n"
+    "  history import FILE.csv [--history FILE]\n"
+    "                        brings an export of My Progress back into the history;\n"
+    "                        answers already there are not added twice\n"
+    "  ready HOME [--history FILE] [--date YYYY-MM-DD]\n"
+    "                        prints \"Am I ready?\" for each test of HOME as JSON\n"
     "\n"
     "Options:\n"
     "  --password P          the content password (default: the program's own)\n"
@@ -65,6 +78,8 @@ struct CommandLine {
     QString command;
     QStringList operands;
     QString password = ContentPassword;
+    QString historyFile; ///< --history FILE
+    QString date;        ///< --date YYYY-MM-DD
     bool help = false;
 };
 
@@ -135,6 +150,12 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, Stream
             line.password = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--password="))) {
             line.password = argument.mid(int(qstrlen("--password=")));
+        } else if (argument == QLatin1String("--history") || argument == QLatin1String("--date")) {
+            if (i + 1 >= arguments.size()) {
+                writeText(io.errors, QStringLiteral("tarvelo-etf: %1 needs a value\n").arg(argument));
+                return std::nullopt;
+            }
+            (argument == QLatin1String("--history") ? line.historyFile : line.date) = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--"))) {
             writeText(io.errors, QStringLiteral("tarvelo-etf: unknown option %1\n").arg(argument));
             return std::nullopt;
@@ -445,8 +466,80 @@ QString defaultHistoryPath()
     return HistoryPath::resolve(settings);
 }
 
+// Brings an export back into the history: refused as a whole, with nothing changed, when
+// the file is not an export.
+int historyImport(Streams& io, const CommandLine& line)
+{
+    if (line.operands.size() != 2)
+        return fail(io, line.command, QStringLiteral("import needs FILE.csv"), ExitUsage);
+    const std::optional<QByteArray> csv = readFile(io, line.command, line.operands[1]);
+    if (!csv)
+        return ExitFailure;
+    const HistoryImport::Parsed parsed = HistoryImport::parse(*csv);
+    if (!parsed.problem.isEmpty())
+        return fail(io, line.command, parsed.problem + QStringLiteral(" Nothing was changed."));
+    const QString path = line.historyFile.isEmpty() ? defaultHistoryPath() : line.historyFile;
+    HistoryStore store;
+    if (store.open(path) != HistoryStore::Status::Open)
+        return fail(io, line.command, store.problem());
+    const int added = store.importAnswers(parsed.answers);
+    if (added < 0)
+        return fail(io, line.command, QStringLiteral("cannot write %1 (%2); nothing was changed").arg(path, store.lastError()));
+    writeOut(io, QStringLiteral("%1 of %2 answers added to %3\n").arg(added).arg(parsed.answers.size()).arg(path));
+    return ExitOk;
+}
+
+// "Am I ready?" as JSON, worked out by the same code as the window.
+int ready(Streams& io, const CommandLine& line)
+{
+    if (line.operands.size() != 1)
+        return fail(io, line.command, QStringLiteral("needs HOME"), ExitUsage);
+    const QString home = line.operands[0];
+    if (!QFileInfo(home).isDir())
+        return fail(io, line.command, QStringLiteral("%1 is not a folder").arg(home));
+    QDateTime now = QDateTime::currentDateTime();
+    if (!line.date.isEmpty()) {
+        const QDate day = QDate::fromString(line.date, Qt::ISODate);
+        if (!day.isValid())
+            return fail(io, line.command, QStringLiteral("--date needs YYYY-MM-DD"), ExitUsage);
+        now.setDate(day);
+    }
+    const LoadedHome loaded = loadHomeRecorded(home, line.password);
+    const QString path = line.historyFile.isEmpty() ? defaultHistoryPath() : line.historyFile;
+    HistoryStore store;
+    store.open(path, HistoryStore::Access::ReadOnly); // no history reads as an empty one
+    const QList<QuestionKey> bank = QuestionKey::allOf(loaded.tables);
+    const auto study = ReadinessStudy::of(store.snapshot(), bank, now);
+    const auto report = ReadinessReport::compute(ReadinessReport::ruleSetsOf(home), ReadinessEstimate::Bank::of(loaded.tables),
+                                                 study, ReadinessEstimate::DefaultSeed);
+    QJsonArray tests;
+    for (const ReadinessReport::RuleSetChance& chance : report) {
+        TestRules rules = chance.rules;
+        rules.name = rules.name.simplified();
+        const ReadinessSummary summary = ReadinessSummary::of(chance.result, rules, loaded.tables);
+        QJsonObject test{{QStringLiteral("name"), rules.name}};
+        if (!summary.problem.isEmpty()) {
+            test.insert(QStringLiteral("problem"), summary.problem);
+        } else {
+            test.insert(QStringLiteral("pass_chance"), chance.result.passChance);
+            test.insert(QStringLiteral("pass_chance_without_all_right_rule"), chance.result.scoreChance);
+            test.insert(QStringLiteral("all_right_chance"), chance.result.allRightChance);
+            QStringList advice = summary.notPractised;
+            if (!summary.studyHeading.isEmpty())
+                advice << summary.studyHeading << summary.studyLines;
+            test.insert(QStringLiteral("advice"), QJsonArray::fromStringList(advice));
+        }
+        tests.append(test);
+    }
+    const QJsonObject root{{QStringLiteral("date"), now.date().toString(Qt::ISODate)}, {QStringLiteral("tests"), tests}};
+    writeOut(io, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return ExitOk;
+}
+
 int history(Streams& io, const CommandLine& line)
 {
+    if (!line.operands.isEmpty() && line.operands[0] == QLatin1String("import"))
+        return historyImport(io, line);
     if (line.operands.size() > 1)
         return fail(io, line.command, QStringLiteral("takes at most one FILE"), ExitUsage);
     const QString path = line.operands.isEmpty() ? defaultHistoryPath() : line.operands[0];
@@ -496,6 +589,8 @@ int runCommand(Streams& io)
         return check(io, *line);
     if (line->command == QLatin1String("history"))
         return history(io, *line);
+    if (line->command == QLatin1String("ready"))
+        return ready(io, *line);
     writeText(io.errors, QStringLiteral("tarvelo-etf: unknown command %1 (see --help)\n").arg(line->command));
     return ExitUsage;
 }
