@@ -1,6 +1,7 @@
 #include "ContentLoader.h"
 
 #include "ContentFile.h"
+#include "HomeFolder.h"
 #include "core/FileAccess.h"
 #include "core/MessageBoxService.h"
 #include "core/RunTimeError.h"
@@ -452,6 +453,10 @@ void loadContent(ContentTables& tables, const QString& home, const QString& audi
         }
 
         runSteps(steps, progress);
+        // The word list is help, not content a window needs: a missing, unreadable or
+        // faulty one only means no word help, so its problems are not reported here
+        // (the content tool's check names them).
+        tables.glossary = Glossary::read(HomeFolder(home).glossary());
         if (audio)
             progress(QStringLiteral("Loading..........................COMPLETED!"));
     });

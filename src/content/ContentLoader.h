@@ -47,7 +47,8 @@ bool LoadWav(const QString& path, QVector<AudioIndexRecord>& table, ContentLoadC
 /// The start-up loading sequence: resets the tables, loads the four question banks (and
 /// the fifth, testQ5.etf, into PartStart5 when the home has one), the
 /// booklet page index and (when `audioSetting` is exactly "true") the audio index from
-/// `home`, showing each step through the context's progress label. The files are read
+/// `home`, then the word list (glossary.tsv) when the home has one, showing each step
+/// through the context's progress label. The files are read
 /// and parsed side by side on the machine's cores, but the labels, the tables and the
 /// error reports come one file after another in that order, as if read one by one; the
 /// context's callbacks are called only on the calling thread.

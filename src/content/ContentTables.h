@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/Glossary.h"
+
 #include <QString>
 #include <QVector>
 
@@ -54,6 +56,9 @@ struct ContentTables {
     std::int16_t PartStart5 = -1;
     QVector<BookletIndexRecord> BookletIndex{1};
     QVector<AudioIndexRecord> AudioIndex{1};
+    /// The home's word list; empty when the home has none (or it could not be read),
+    /// and then no window offers word help.
+    Glossary glossary;
 
     /// The index of the last question: the table ends with one spare entry.
     int lastQuestionIndex() const { return int(Questions.size()) - 2; }

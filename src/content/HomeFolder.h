@@ -15,6 +15,8 @@ public:
     inline static const QString WrongSound = QStringLiteral("chord.wav");
     inline static const QString RightPicture = QStringLiteral("greentick1.gif");
     inline static const QString WrongPicture = QStringLiteral("redcross1.gif");
+    /// The word list behind the word help; a home without it has no word help.
+    inline static const QString GlossaryName = QStringLiteral("glossary.tsv");
 
     explicit HomeFolder(QString homePath) : m_home(std::move(homePath)) {}
 
@@ -26,6 +28,7 @@ public:
     QString booklet() const { return file(BookletName); }
     QString installer() const { return file(InstallerName); }
     QString helpFile() const { return file(HelpName); }
+    QString glossary() const { return file(GlossaryName); }
     /// The sound of a right or a wrong answer.
     QString answerSound(bool right) const { return wave(right ? RightSound : WrongSound); }
     /// The tick or the cross shown for a right or a wrong answer.

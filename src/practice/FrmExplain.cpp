@@ -5,6 +5,7 @@
 #include "widgets/NamedButton.h"
 #include "widgets/SpeakerButton.h"
 #include "widgets/SpeakerIcon.h"
+#include "words/WordHelp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,8 @@ FrmExplain::FrmExplain(const AppContext& context, QWidget* parent) : QDialog(par
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cmdSnd);
     buttons->addStretch(1);
+    m_wordHelp = new WordHelp(m_context, this);
+    buttons->addWidget(m_wordHelp->makeWordsButton(this, QStringLiteral("The meanings of the marked words in the explanation")));
     buttons->addWidget(m_command1);
     buttons->addWidget(m_cmdExit);
     auto* page = new QVBoxLayout(this);
@@ -72,11 +75,13 @@ void FrmExplain::setExplanation(const QString& explanation, std::int16_t rightFl
 {
     m_text = composeExplanation(explanation, rightFlag, page);
     m_explanationArea->setText(m_text);
+    m_wordHelp->mark(m_label1, m_text);
 }
 
 void FrmExplain::showEvent(QShowEvent* event)
 {
     m_explanationArea->setText(m_text);
+    m_wordHelp->mark(m_label1, m_text);
     QDialog::showEvent(event);
 }
 

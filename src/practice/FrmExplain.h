@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class ScrollingText;
+class WordHelp;
 
 /// The explanation of an answer, with the booklet page where more is found and a hint
 /// button that opens the booklet there. One window, given its question and text before
@@ -46,5 +47,6 @@ private:
     QLabel* m_label1 = nullptr; ///< the text, inside m_explanationArea
     QPushButton* m_command1 = nullptr;
     QPushButton* m_cmdExit = nullptr;
+    WordHelp* m_wordHelp = nullptr;
     QToolButton* m_cmdSnd = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "widgets/NamedButton.h"
 #include "widgets/SpeakerButton.h"
 #include "widgets/SpeakerIcon.h"
+#include "words/WordHelp.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -223,6 +224,9 @@ void FrmPracQuest::buildControls()
     m_cmdResult->setGeometry(448, 482, 80, 38);
     m_cmdExit->setGeometry(552, 482, 96, 38);
     m_cmdNext->setGeometry(656, 482, 128, 38);
+    m_wordHelp = new WordHelp(m_context, this);
+    m_cmdWords = m_wordHelp->makeWordsButton(this, QStringLiteral("The meanings of the marked words on this page"));
+    m_cmdWords->setGeometry(688, 90, 96, 32);
 
     connect(m_cmdNext, &QPushButton::clicked, this, &FrmPracQuest::ClickCmdNext);
     connect(m_cmdPrev, &QPushButton::clicked, this, &FrmPracQuest::CmdPrev_Click);
@@ -240,7 +244,7 @@ void FrmPracQuest::buildControls()
 
     // Keyboard order: the options and the answer check first, then moving about.
     QList<QWidget*> order{m_label4, m_option1[0], m_option1[1], m_option1[2], m_cmdCheckAns, m_cmdNext, m_cmdPrev,
-                          m_cmdHints, m_cmdResult, m_cmdSnd[0], m_cmdSnd[1], m_cmdSnd[2], m_cmdSnd[3],
+                          m_cmdHints, m_cmdResult, m_cmdWords, m_cmdSnd[0], m_cmdSnd[1], m_cmdSnd[2], m_cmdSnd[3],
                           m_lblQuest, m_cmdTopic1, m_cmdTopic2, m_cmdTopic3, m_cmdNonTest, m_cmdValues, m_cmdReturn, m_cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
@@ -269,6 +273,7 @@ void FrmPracQuest::registerLayout()
     layout.Add(m_cmdHints, 3, 1, 0, 0, false);
     layout.Add(m_cmdCheckAns, 3, 1, 0, 0, false);
     layout.Add(m_cmdResult, 3, 1, 0, 0, false);
+    layout.Add(m_cmdWords, 2, 2, 0, 0, false);
 }
 
 void FrmPracQuest::set_index(std::int16_t number)
@@ -472,6 +477,9 @@ void FrmPracQuest::ShowQuestion()
         m_option1[2]->setVisible(false);
         m_cmdSnd[3]->setVisible(false);
     }
+    m_wordHelp->mark(m_label4, question.Question);
+    for (AnswerOption* option : m_option1)
+        m_wordHelp->markOption(option);
 }
 
 void FrmPracQuest::RestoreAnswer()

@@ -20,6 +20,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class ScrollingText;
+class WordHelp;
 
 /// The practice window: one question at a time with its two or three options, the
 /// right/wrong check, read-aloud, booklet hints, the jump to a question and, at the end
@@ -147,6 +148,8 @@ private:
     QPushButton* m_cmdResult = nullptr;
     QPushButton* m_cmdReturn = nullptr;
     QPushButton* m_cmdExit = nullptr;
+    WordHelp* m_wordHelp = nullptr;
+    QPushButton* m_cmdWords = nullptr;
     std::array<QToolButton*, 4> m_cmdSnd{};
 
     class Layout;

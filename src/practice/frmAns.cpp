@@ -8,6 +8,7 @@
 #include "widgets/NamedButton.h"
 #include "widgets/SpeakerButton.h"
 #include "widgets/SpeakerIcon.h"
+#include "words/WordHelp.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,6 +33,7 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
     m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setTextFormat(Qt::PlainText);
+    m_wordHelp = new WordHelp(m_context, this);
     m_label1->setWordWrap(true);
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -129,6 +131,7 @@ bool frmAns::loadPicture(const QString& path)
 void frmAns::setVerdict(const QString& text)
 {
     m_label1->setText(text);
+    m_wordHelp->mark(m_label1, text);
     m_label1->setAccessibleName(text);
     m_label1->setProperty("right", m_rightFlag == 1);
 }

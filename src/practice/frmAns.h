@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class WordHelp;
 
 /// The right/wrong feedback: a tick or a cross, a line saying which, and a sound when the
 /// window comes to the front. From here the user goes back or asks for the explanation.
@@ -59,6 +60,7 @@ private:
     QLabel* m_picture1 = nullptr;
     QLabel* m_label1 = nullptr;
     QPushButton* m_command1 = nullptr;
+    WordHelp* m_wordHelp = nullptr;
     QPushButton* m_cmdBack = nullptr;
     QToolButton* m_cmdSnd = nullptr;
     QCheckBox* m_chkGuessed = nullptr;

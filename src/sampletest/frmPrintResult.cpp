@@ -6,6 +6,7 @@
 #include "sampletest/TestResult.h"
 #include "widgets/NamedButton.h"
 #include "widgets/SpeakerButton.h"
+#include "words/WordHelp.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -130,6 +131,8 @@ frmPrintResult::frmPrintResult(const AppContext& context, QWidget* parent) : QDi
     buttons->addWidget(m_command2);
     buttons->addWidget(m_command3);
     buttons->addStretch(1);
+    m_wordHelp = new WordHelp(m_context, this);
+    buttons->addWidget(m_wordHelp->makeWordsButton(this, QStringLiteral("The meanings of the marked words in this question")));
     buttons->addWidget(m_command1);
     buttons->addWidget(m_cmdExit);
 
@@ -181,6 +184,7 @@ void frmPrintResult::ClearReview()
         // The review hides the third answer by the same rule the test window follows, so
         // an answer shown in the test is never missing from its review.
         m_label3[k]->setVisible(k < 2 || m_state.HasThirdOption);
+        m_wordHelp->mark(m_label3[k], m_state.AnswerText[k]);
         m_lblCorrectAns[k]->hide();
         m_lblUsrAns[k]->hide();
     }
@@ -194,6 +198,7 @@ void frmPrintResult::ShowReview()
     const QuestionRecord& question = m_context.tables.Questions.at(m_state.QIndex);
     m_lblSubHeader->setText(question.PartTitle);
     m_label4->setText(question.Question);
+    m_wordHelp->mark(m_label4, question.Question);
     if (m_state.RightOpt >= 0 && m_state.RightOpt <= 2) {
         m_shape4[m_state.RightOpt]->show();
         m_lblCorrectAns[m_state.RightOpt]->show();

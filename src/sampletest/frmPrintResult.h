@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class WordHelp;
 
 /// Reviews one question of a finished test: its options, which one is correct and
 /// which one the user chose, with Prev and Next through the 20 questions and the
@@ -82,6 +83,7 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;
     QPushButton* m_cmdExit = nullptr;
+    WordHelp* m_wordHelp = nullptr;
     QToolButton* m_cmdSndQuestion = nullptr;
     QToolButton* m_cmdSndRight = nullptr;
     QToolButton* m_cmdSndUser = nullptr;

@@ -9,6 +9,7 @@
 #include "session/WindowAccessibility.h"
 #include "widgets/CentreOnScreen.h"
 #include "widgets/NamedButton.h"
+#include "words/WordListWindow.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -153,6 +154,7 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2})
         buttons->addWidget(button);
     m_menuButtons = buttons;
+    m_cmdWordList = WordListWindow::makeMenuButton(m_context, this);
     addRulesTestButtons();
 
     auto* page = new QVBoxLayout(this);
@@ -237,6 +239,14 @@ void frmMain::load()
 {
     runTrapped(m_context.services, QStringLiteral("Main_load"), [this] {
         addRulesTestButtons();
+        if (!m_context.tables.glossary.isEmpty() && m_menuButtons->indexOf(m_cmdWordList) < 0) {
+            m_menuButtons->insertWidget(m_menuButtons->indexOf(m_cmdHelp) + 1, m_cmdWordList);
+            // One button more must still fit a 1024x768 screen: the buttons stand closer.
+            m_menuButtons->setSpacing(4);
+            m_menuButtons->setContentsMargins(28, 8, 28, 8);
+            m_cmdWordList->show();
+            chainTabOrder();
+        }
         // The home's rule sets and the study modes may need more room than the menu was made with.
         if (const int wanted = sizeHint().height(); height() < wanted)
             resize(width(), wanted);

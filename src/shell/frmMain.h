@@ -77,6 +77,7 @@ private:
     QPushButton* m_cmdExit = nullptr;
     QPushButton* m_command2 = nullptr;
     QPushButton* m_cmdProgress = nullptr;
+    QPushButton* m_cmdWordList = nullptr; ///< in the menu only when the home has a glossary
     QVector<TestRules> m_ruleSets;
     QVector<QPushButton*> m_rulesTestButtons;
     bool m_rulesTestButtonsMade = false;

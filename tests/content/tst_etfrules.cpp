@@ -1,5 +1,5 @@
 // The content tool and the optional parts of a home: the fifth question bank and the
-// test rules file.
+// test rules file, and the word list.
 
 #include "support/ContentFixture.h"
 #include "support/CoreTestMain.h"
@@ -67,6 +67,22 @@ private Q_SLOTS:
         QVERIFY2(run.out.contains(QStringLiteral("testrules.ini [current]: draws 5 questions from Part 5, but the home "
                                                  "holds only 1\n")),
                  qPrintable(run.out));
+    }
+
+    void checkNamesEachFaultOfTheWordList()
+    {
+        TempHome home;
+        writeSmallHome(home, 10);
+        home.write(QStringLiteral("glossary.tsv"), "vote\tTo choose in an election.\tI vote.\ncourt\tA place.\n");
+        ToolRun run = runTool({QStringLiteral("check"), home.path()});
+        QVERIFY2(!run.out.contains(QStringLiteral("glossary.tsv")), qPrintable(run.out));
+
+        home.write(QStringLiteral("glossary.tsv"), "vote\tTo choose.\n\nVote\tAgain.\njury\n");
+        run = runTool({QStringLiteral("check"), home.path()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("glossary.tsv line 3: \"Vote\" is already in the glossary\n")),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("glossary.tsv line 4: needs a word, a tab, its meaning")));
     }
 
     void packAndDumpKnowTheFifthBank()

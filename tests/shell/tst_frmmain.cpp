@@ -222,6 +222,8 @@ private Q_SLOTS:
                    "minutes = 45\nwarning_minutes_left = 10\npass_mark = 15\nall_right_parts = 5\n");
         m_fx->settings.home_path = home.path();
         m_fx->fakes.screen->size = QSize(1024, 768);
+        // A home with a word list: the menu gains its Word list button.
+        m_fx->tables.glossary = Glossary::parse(QStringLiteral("vote\tTo choose.\n"));
         qApp->setStyleSheet(programStyleSheet());
         {
             frmMain menu(m_fx->context());
@@ -229,6 +231,7 @@ private Q_SLOTS:
             menu.load();
             QVERIFY(QTest::qWaitForWindowExposed(&menu));
             QCOMPARE(menu.rulesTestButtons().size(), 1);
+            QVERIFY(menu.findChild<QPushButton*>(QStringLiteral("CmdWordList"))->isVisible());
             QVERIFY2(menu.height() <= 768 - 70, qPrintable(QString::number(menu.height())));
             for (QPushButton* button : menu.findChildren<QPushButton*>()) {
                 if (button->isVisible())

@@ -2,6 +2,8 @@
 
 #include "etf/ContentCheck.h"
 #include "content/ContentFile.h"
+#include "content/Glossary.h"
+#include "content/HomeFolder.h"
 #include "etf/ContentJson.h"
 #include "core/FileAccess.h"
 #include "sampletest/TestRulesFile.h"
@@ -51,7 +53,8 @@ const char UsageText[] =
     "  dump HOME             loads HOME as the program does at start-up (audio included)\n"
     "                        and prints the tables and errors as JSON\n"
     "  check HOME            lists what a content author should fix in HOME, its\n"
-    "                        test rules file testrules.ini included;\n"
+    "                        test rules file testrules.ini and word list glossary.tsv\n"
+    "                        included;\n"
     "                        exits with 0 only when there is nothing\n"
     "  history [FILE]        prints a learner's study history as JSON (default: the\n"
     "                        history_path setting, else the user's history.sqlite);\n"
@@ -436,6 +439,8 @@ int check(Streams& io, const CommandLine& line)
 
     QStringList problems = checkContentHome(home, line.password);
     problems += testRulesProblems(home, line.password);
+    // The program shows no word help for a faulty word list, and says nothing: only here is it named.
+    Glossary::read(HomeFolder(home).glossary(), &problems);
     for (const QString& problem : problems)
         writeOut(io, problem + u'\n');
     // Warnings do not fail the check: the program loads these files, only not quite as written.

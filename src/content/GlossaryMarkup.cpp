@@ -1,0 +1,48 @@
+#include "content/GlossaryMarkup.h"
+
+#include "content/Glossary.h"
+
+namespace {
+
+const QString LinkScheme = QStringLiteral("word:");
+
+QString escaped(QStringView text)
+{
+    QString html = text.toString().toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    return html;
+}
+
+} // namespace
+
+QString glossaryMarkedText(const Glossary& glossary, const QString& plainText)
+{
+    // pre-wrap keeps the blanks the texts are written with (two after a sentence, say)
+    // and still wraps at the label's edge.
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    qsizetype from = 0;
+    for (const GlossarySpan& span : glossary.spans(plainText)) {
+        html += escaped(QStringView(plainText).mid(from, span.start - from));
+        html += QStringLiteral("<a href=\"%1%2\" style=\"text-decoration:underline; "
+                               "text-underline-style:dotted\">")
+                    .arg(LinkScheme)
+                    .arg(span.entry);
+        html += escaped(QStringView(plainText).mid(span.start, span.length));
+        html += QStringLiteral("</a>");
+        from = span.start + span.length;
+    }
+    html += escaped(QStringView(plainText).mid(from));
+    html += QStringLiteral("</span>");
+    return html;
+}
+
+int glossaryEntryOfLink(const QString& link)
+{
+    if (!link.startsWith(LinkScheme))
+        return -1;
+    bool ok = false;
+    const int entry = link.mid(LinkScheme.size()).toInt(&ok);
+    return ok && entry >= 0 ? entry : -1;
+}
