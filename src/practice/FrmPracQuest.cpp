@@ -18,6 +18,7 @@
 #include "session/WindowAccessibility.h"
 #include "widgets/CentreOnScreen.h"
 #include "widgets/NamedButton.h"
+#include "widgets/OptionGroupKeys.h"
 #include "widgets/SpeakerButton.h"
 #include "widgets/SpeakerIcon.h"
 #include "words/WordHelp.h"
@@ -59,11 +60,6 @@ constexpr int BaseHeight = 540;
 QString asButtonText(QString text)
 {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-bool isArrowKey(int key)
-{
-    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 
 const QString PracticeTitle = QStringLiteral("Practice Question");
@@ -181,9 +177,9 @@ void FrmPracQuest::buildControls()
         option->setAccessibleDescription(option->toolTip());
         option->setGeometry(324, 238 + 56 * i, 460, 48);
         m_optionGroup->addButton(option, i);
-        option->installEventFilter(this);
         m_option1[std::size_t(i)] = option;
     }
+    m_optionKeys = new widgets::OptionGroupKeys(m_optionGroup);
     // An option counts however it becomes selected: a click, a key, or an assistive
     // tool's toggle (which sends no click). Each change is recorded once.
     connect(m_optionGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -513,24 +509,8 @@ void FrmPracQuest::optionChosen(int option)
     recordPracticeChoice(answers(), m_context.tables, m_curIndex, option);
     // Arrow keys walk through the options; sending the focus on would stop the walk at
     // the second option.
-    if (!m_steppingWithArrows)
+    if (!m_optionKeys->isSteppingWithArrows())
         m_cmdNext->setFocus();
-}
-
-bool FrmPracQuest::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_steppingWithArrows && event->type() == QEvent::KeyPress
-        && isArrowKey(static_cast<QKeyEvent*>(event)->key())) {
-        auto* option = qobject_cast<AnswerOption*>(watched);
-        if (option && std::find(m_option1.begin(), m_option1.end(), option) != m_option1.end()) {
-            // Delivered again with the flag set; this filter lets it through then.
-            m_steppingWithArrows = true;
-            QCoreApplication::sendEvent(option, event);
-            m_steppingWithArrows = false;
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FrmPracQuest::ClickCmdNext()

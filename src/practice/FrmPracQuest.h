@@ -21,6 +21,9 @@ class QPushButton;
 class QToolButton;
 class ScrollingText;
 class WordHelp;
+namespace widgets {
+class OptionGroupKeys;
+}
 
 /// The practice window: one question at a time with its two or three options, the
 /// right/wrong check, read-aloud, booklet hints, the jump to a question and, at the end
@@ -70,7 +73,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -114,7 +116,6 @@ private:
     HintPosition m_hint;
     bool m_loaded = false;
     bool m_applyingSize = false;
-    bool m_steppingWithArrows = false;
     int m_modalDepth = 0; ///< windows opened modally from a handler that is still running
     std::optional<StudyMode> m_studyMode;
     QList<int> m_studyList;
@@ -136,6 +137,7 @@ private:
     QLabel* m_label4 = nullptr; ///< the question text, inside m_questionArea
     std::array<AnswerOption*, 3> m_option1{};
     QButtonGroup* m_optionGroup = nullptr;
+    widgets::OptionGroupKeys* m_optionKeys = nullptr;
     QPushButton* m_cmdTopic1 = nullptr;
     QPushButton* m_cmdTopic2 = nullptr;
     QPushButton* m_cmdTopic3 = nullptr;

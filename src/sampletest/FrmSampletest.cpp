@@ -7,6 +7,7 @@
 #include "sampletest/TestDraw.h"
 #include "sampletest/TestResult.h"
 #include "widgets/NamedButton.h"
+#include "widgets/OptionGroupKeys.h"
 #include "widgets/SpeakerButton.h"
 
 #include <QButtonGroup>
@@ -86,6 +87,7 @@ FrmSampletest::FrmSampletest(const AppContext& context, QWidget* parent) : QWidg
         m_options[i] = option;
         m_optionGroup->addButton(option, i);
     }
+    m_optionKeys = new widgets::OptionGroupKeys(m_optionGroup);
     // Every way an option becomes selected counts: a click, a key, and the Toggle action
     // of a screen reader, which sends no click. A choice put back on the way to an
     // answered question is no new choice.
@@ -287,7 +289,9 @@ void FrmSampletest::Option1_Click(int index)
     m_pendingChoice = index;
     m_answerSeconds[std::size_t(m_curIndex)] = std::max<qint64>(0, m_shownAt.msecsTo(m_context.services.clock->now())) / 1000.0;
     m_cmdNext->show();
-    m_cmdNext->setFocus();
+    // Arrow keys walk through the options; sending the focus on would end the walk.
+    if (!m_optionKeys->isSteppingWithArrows())
+        m_cmdNext->setFocus();
     TestDraw::chooseAnswer(m_context.state, m_curIndex, index);
     showProgress();
     Q_EMIT choiceRecorded(m_curIndex, index);

@@ -20,6 +20,9 @@ class QRadioButton;
 class QToolButton;
 class ProgressBox;
 class Ticker;
+namespace widgets {
+class OptionGroupKeys;
+}
 
 /// The timed sample test: 20 drawn questions, one at a time, a 45-minute clock, a
 /// warning at ten minutes and an end when the time is up. While the test runs the
@@ -119,6 +122,7 @@ private:
     QLabel* m_label4 = nullptr;
     std::array<QRadioButton*, 3> m_options{};
     QButtonGroup* m_optionGroup = nullptr;
+    widgets::OptionGroupKeys* m_optionKeys = nullptr;
     QPushButton* m_cmdPrev = nullptr;
     QPushButton* m_cmdNext = nullptr;
     QLabel* m_lbltmr = nullptr;

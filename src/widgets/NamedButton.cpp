@@ -1,5 +1,7 @@
 #include "widgets/NamedButton.h"
 
+#include "widgets/EnterPressesButton.h"
+
 #include <QPushButton>
 
 namespace widgets {
@@ -17,7 +19,10 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     button->setToolTip(toolTip);
     button->setAccessibleName(withoutAccessKey(caption));
     button->setAccessibleDescription(toolTip);
-    button->setAutoDefault(autoDefault == AutoDefault::On);
+    if (autoDefault == AutoDefault::On)
+        EnterPressesButton::install(button);
+    else
+        button->setAutoDefault(false);
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/SpeakerButton.h"
 
+#include "widgets/EnterPressesButton.h"
 #include "widgets/NamedButton.h"
 
 #include <QIcon>
@@ -22,6 +23,7 @@ QToolButton* makeSpeakerButton(QWidget* parent, const QString& name, const QStri
     button->setAccessibleDescription(toolTip);
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::StrongFocus);
+    EnterPressesButton::install(button);
     // The stylesheet gives every speaker button the same round look.
     button->setProperty("speaker", true);
     return button;

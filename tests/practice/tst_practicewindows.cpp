@@ -6,6 +6,7 @@
 #include "practice/frmGoto.h"
 #include "support/FakeServices.h"
 #include "support/ModalWindows.h"
+#include "support/OptionFocus.h"
 #include "support/QuestionBank.h"
 #include "support/ScopedFilePermissions.h"
 #include "support/TempHome.h"
@@ -1080,6 +1081,131 @@ private Q_SLOTS:
         QTRY_COMPARE(verdict, QStringLiteral("Answer is CORRECT!"));
         QTRY_COMPARE(window->Get_index(), std::int16_t(1));
         window->hide();
+    }
+
+    // The answers keep the keys learners know: Tab and Shift+Tab come in on the chosen
+    // answer and the next Tab leaves; the arrows choose as they move, round the ends. After
+    // every key the focus and the choice agree, for the eye and for a screen reader, and
+    // Answer then checks the answer that has both.
+    void keysMoveFocusAndChoiceTogether_data()
+    {
+        QTest::addColumn<int>("question");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("chosenAfter");
+        // Question 1 has three answers, the third right; question 2 two, the second right.
+        // Each row starts on Answer, after a mouse pick.
+        QTest::newRow("Shift+Tab comes in on the chosen answer") << 1 << 1 << "Shift+Tab" << "Option1_1" << 1;
+        QTest::newRow("Shift+Tab comes in on the last answer when it is chosen")
+            << 1 << 2 << "Shift+Tab" << "Option1_2" << 2;
+        QTest::newRow("Down chooses the next answer and keeps the focus") << 1 << 0 << "Shift+Tab Down" << "Option1_1"
+                                                                          << 1;
+        QTest::newRow("Down from the last answer goes round to the first") << 1 << 2 << "Shift+Tab Down" << "Option1_0"
+                                                                           << 0;
+        QTest::newRow("Up from the first answer goes round to the last") << 1 << 0 << "Shift+Tab Up" << "Option1_2"
+                                                                         << 2;
+        QTest::newRow("Right and Left step as Down and Up") << 1 << 0 << "Shift+Tab Right Right Left" << "Option1_1"
+                                                            << 1;
+        QTest::newRow("two answers: the arrows pass the hidden third") << 2 << 0 << "Shift+Tab Up Up Down"
+                                                                       << "Option1_1" << 1;
+        QTest::newRow("Tab leaves the answers for Answer") << 1 << 0 << "Shift+Tab Down Tab" << "CmdCheckAns" << 1;
+        QTest::newRow("Tab comes back in on the answer the arrows chose")
+            << 1 << 0 << "Shift+Tab Down Down Tab Shift+Tab" << "Option1_2" << 2;
+        QTest::newRow("Shift+Tab leaves the answers backwards") << 1 << 2 << "Shift+Tab Shift+Tab Tab" << "Option1_2"
+                                                                << 2;
+    }
+
+    void keysMoveFocusAndChoiceTogether()
+    {
+        QFETCH(int, question);
+        QFETCH(int, picked);
+        QFETCH(QString, keys);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, chosenAfter);
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, question);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QList<QAbstractButton*> options;
+        for (int i = 0; i < 3; ++i)
+            options << child<QAbstractButton>(window, QStringLiteral("Option1_%1").arg(i));
+        practice.pick(picked);
+        child<QWidget>(window, QStringLiteral("CmdCheckAns"))->setFocus(Qt::TabFocusReason);
+
+        pressKeys(keys, [&](const QString& key) {
+            QVERIFY2(focusAndChoiceDisagree(window, options).isEmpty(),
+                     qPrintable(key + QStringLiteral(": ") + focusAndChoiceDisagree(window, options)));
+            QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->window() == window, qPrintable(key));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        QCOMPARE(practice.checkedOption(), chosenAfter);
+        QCOMPARE(practice.entry(question - 1).Chosen, std::int16_t(chosenAfter));
+
+        // Answer checks the answer the learner is on.
+        const int right = question == 1 ? 2 : 1;
+        QString verdict;
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            verdict = labelText(feedback, QStringLiteral("Label1"));
+            leaveWithAccessKey(feedback, Qt::Key_B);
+        });
+        userAccessKey(window, Qt::Key_A);
+        QTRY_COMPARE(verdict, chosenAfter == right ? QStringLiteral("Answer is CORRECT!")
+                                                   : QStringLiteral("Answer is INCORRECT!"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        window->hide();
+    }
+
+    // Enter on the focused button presses it, in the practice window and in the windows it
+    // opens; in a dialog, Enter on a button that is not the default presses that button.
+    void enterPressesTheFocusedButton()
+    {
+        Practice practice;
+        FrmPracQuest* window = practice.open(0, 2);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto enterOn = [](QWidget* button, Qt::Key key = Qt::Key_Return) {
+            // The offscreen platform does not hand the focus to a new dialog by itself.
+            button->window()->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), button->window());
+            button->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), button);
+            QTest::keyClick(button, key);
+        };
+        enterOn(child<QWidget>(window, QStringLiteral("CmdPrev")));
+        QCOMPARE(window->Get_index(), std::int16_t(0));
+        enterOn(child<QWidget>(window, QStringLiteral("CmdNext")), Qt::Key_Enter);
+        QCOMPARE(window->Get_index(), std::int16_t(1));
+        enterOn(child<QWidget>(window, QStringLiteral("CmdSnd1")));
+        QCOMPARE(practice.fakes.speech->said, QStringList{QStringLiteral("Question text 2?")});
+
+        // The feedback's speaker, then Explain (Back is the default there).
+        bool explained = false;
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            enterOn(child<QWidget>(feedback, QStringLiteral("CmdSnd")));
+            QTRY_COMPARE(practice.fakes.speech->said.size(), 2);
+            whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
+                explained = true;
+                enterOn(child<QWidget>(explain, QStringLiteral("CmdExit")));
+            });
+            enterOn(child<QWidget>(feedback, QStringLiteral("Command1")));
+        });
+        enterOn(child<QWidget>(window, QStringLiteral("CmdCheckAns")));
+        QTRY_VERIFY(explained);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        // The result: Main Menu, not the default Repeat.
+        practice.fakes.messageBoxes->expect(EndOfRange, MsgAnswer::Yes);
+        bool leftResult = false;
+        whenModalAppears<FrmPracResult>([&](FrmPracResult* result) {
+            enterOn(child<QWidget>(result, QStringLiteral("Command2")));
+            leftResult = !result->isVisible();
+        });
+        enterOn(child<QWidget>(window, QStringLiteral("CmdResult")));
+        QTRY_VERIFY(leftResult);
+        QTRY_VERIFY(practice.menu()->isVisible());
+        QVERIFY(!window->isVisible());
+        practice.menu()->hide();
     }
 
     // Whatever stands at the sound's path, the feedback window plays (or names) it once per

@@ -140,16 +140,22 @@ private Q_SLOTS:
         QTRY_COMPARE(pressed(), 2);
         userAccessibleAction(user);
         QCOMPARE(pressed(), 3);
+        // Enter on the focused button presses it, not one of the window's push buttons.
+        question->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(question, Qt::Key_Return);
+        QCOMPARE(pressed(), 4);
+        QVERIFY(window.isVisible());
         QVERIFY(fakes.messageBoxes->answered().isEmpty());
         if (expectWaves) {
             QCOMPARE(fakes.sound->played, (QStringList{home.filePath(QStringLiteral("Audio/q3.wav")),
                                                        home.filePath(QStringLiteral("Audio/q3a3.wav")),
-                                                       home.filePath(QStringLiteral("Audio/q3a1.wav"))}));
+                                                       home.filePath(QStringLiteral("Audio/q3a1.wav")),
+                                                       home.filePath(QStringLiteral("Audio/q3.wav"))}));
             QVERIFY(fakes.speech->said.isEmpty());
         } else {
             QVERIFY(fakes.sound->played.isEmpty());
             QCOMPARE(fakes.speech->said, (QStringList{QStringLiteral("Question text 3"), QStringLiteral("C3"),
-                                                      QStringLiteral("A3")}));
+                                                      QStringLiteral("A3"), QStringLiteral("Question text 3")}));
         }
     }
 

@@ -11,6 +11,7 @@
 #include "support/FakeDisk.h"
 #include "support/FakeServices.h"
 #include "support/ModalWindows.h"
+#include "support/OptionFocus.h"
 #include "support/QuestionBank.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
@@ -944,6 +945,100 @@ private Q_SLOTS:
         next();
         QCOMPARE(recorded.size(), 5);
         QCOMPARE(recorded.last().at(0).toInt(), 1);
+    }
+
+    // The answers keep the keys learners know: Tab and Shift+Tab come in on the chosen
+    // answer (the first when none is chosen) and the next Tab leaves; the arrows choose as
+    // they move, round the ends. After every key the focus and the choice agree, for the eye
+    // and for a screen reader, and Next records the answer that has both.
+    void keysMoveFocusAndChoiceTogether_data()
+    {
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("chosenAfter");
+        // The first question, with three answers; "picked" is a mouse pick before the keys.
+        QTest::newRow("nothing chosen: Tab comes in on the first answer")
+            << -1 << "Command4" << "Tab" << "Option1_0" << -1;
+        QTest::newRow("nothing chosen: Down chooses the second") << -1 << "Command4" << "Tab Down" << "Option1_1" << 1;
+        QTest::newRow("Tab comes in on the chosen answer") << 2 << "Command4" << "Tab" << "Option1_2" << 2;
+        QTest::newRow("Shift+Tab from Next comes in on the chosen answer") << 1 << "CmdNext" << "Shift+Tab"
+                                                                            << "Option1_1" << 1;
+        QTest::newRow("Down chooses and keeps the focus, round from the last")
+            << 0 << "CmdNext" << "Shift+Tab Down Down Down" << "Option1_0" << 0;
+        QTest::newRow("Up from the first goes round to the last") << 0 << "CmdNext" << "Shift+Tab Up" << "Option1_2"
+                                                                  << 2;
+        QTest::newRow("Tab leaves the answers for Next") << 0 << "CmdNext" << "Shift+Tab Down Tab" << "CmdNext" << 1;
+    }
+
+    void keysMoveFocusAndChoiceTogether()
+    {
+        QFETCH(int, picked);
+        QFETCH(QString, start);
+        QFETCH(QString, keys);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, chosenAfter);
+        // Every question with three answers, so the first one has them.
+        makeApp(QuestionBank()
+                    .parts({5, 9, 12, 3})
+                    .shape([](QuestionRecord& question, int part, int i) {
+                        sampleQuestion(question, part, i);
+                        question.Answer3 = QStringLiteral("Third answer of %1").arg(question.QuestNo);
+                    })
+                    .withAudioRows()
+                    .tables());
+        startFromMenu();
+        QVERIFY(QTest::qWaitForWindowActive(test()));
+        QList<QAbstractButton*> options;
+        for (int i = 0; i < 3; ++i)
+            options << test()->Option1(i);
+        if (picked >= 0)
+            userClick(test()->Option1(picked));
+        test()->findChild<QWidget*>(start)->setFocus(Qt::TabFocusReason);
+
+        pressKeys(keys, [&](const QString& key) {
+            QVERIFY2(focusAndChoiceDisagree(test(), options).isEmpty(),
+                     qPrintable(key + QStringLiteral(": ") + focusAndChoiceDisagree(test(), options)));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        QCOMPARE(int(m_state.TestAnswers[0].Chosen), chosenAfter == -1 ? int(TestAnswer::NoAnswer) : chosenAfter);
+        if (chosenAfter < 0)
+            return;
+        // Next takes the answer the learner is on.
+        QTest::keyClick(test(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(test()->CurIndex(), 1);
+        QCOMPARE(int(m_state.TestAnswers[0].Chosen), chosenAfter);
+    }
+
+    // Enter on a focused button presses it: the read-aloud buttons, Prev and Next, the
+    // result's buttons and the review's.
+    void enterPressesTheFocusedButton()
+    {
+        ContentTables tables = makeTables(5, 9, 12, 3);
+        tables.AudioIndex = QVector<AudioIndexRecord>(1); // no audio index: the voice reads
+        makeApp(tables, QStringLiteral("yes"));
+        startFromMenu();
+        QVERIFY(QTest::qWaitForWindowActive(test()));
+        const auto enterOn = [](QWidget* button, Qt::Key key = Qt::Key_Return) {
+            // The offscreen platform does not hand the focus to a new dialog by itself.
+            button->window()->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), button->window());
+            button->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), button);
+            QTest::keyClick(button, key);
+        };
+        enterOn(test()->Command4());
+        enterOn(test()->Command1(), Qt::Key_Enter);
+        QCOMPARE(m_fakes->speech->said,
+                 (QStringList{m_state.TestQuestions[0].Question, m_state.TestQuestions[0].Answer1}));
+        answer(true);
+        enterOn(test()->CmdNext());
+        QCOMPARE(test()->CurIndex(), 1);
+        enterOn(test()->CmdPrev());
+        QCOMPARE(test()->CurIndex(), 0);
     }
 
     // Keyboard only, as a user without a mouse goes: Space picks, Enter moves on, and a

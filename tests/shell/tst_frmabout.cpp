@@ -91,12 +91,28 @@ private Q_SLOTS:
         QVERIFY(m_fx->fakes.messageBoxes->answered().isEmpty());
     }
 
+    // By its access key, or by Enter once the focus is on it: Enter presses the focused
+    // button, not the box's default OK.
+    void systemInfoStartsTheToolFoundOnPath_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("alt+s") << int(Qt::Key_S);
+        QTest::newRow("enter on the focused button") << int(Qt::Key_Return);
+        QTest::newRow("keypad enter on the focused button") << int(Qt::Key_Enter);
+    }
+
     void systemInfoStartsTheToolFoundOnPath()
     {
+        QFETCH(int, key);
         m_fx->fakes.desktop->programsOnPath.insert(QStringLiteral("kinfocenter"), QStringLiteral("/usr/bin/kinfocenter"));
         m_about->show();
         QVERIFY(QTest::qWaitForWindowActive(m_about));
-        QTest::keyClick(m_about, Qt::Key_S, Qt::AltModifier);
+        if (key == Qt::Key_S) {
+            QTest::keyClick(m_about, Qt::Key_S, Qt::AltModifier);
+        } else {
+            m_about->cmdSysInfo()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_about->cmdSysInfo(), Qt::Key(key));
+        }
         QTRY_COMPARE(m_fx->fakes.desktop->started.size(), 1);
         QCOMPARE(m_fx->fakes.desktop->started.first(), QStringList{QStringLiteral("/usr/bin/kinfocenter")});
         QVERIFY(m_fx->fakes.messageBoxes->answered().isEmpty());

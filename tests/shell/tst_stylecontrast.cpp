@@ -1,9 +1,15 @@
+#include "practice/AnswerOption.h"
 #include "shell/ProgramStyle.h"
 #include "support/TestMain.h"
 
+#include <QCheckBox>
 #include <QColor>
+#include <QDialog>
 #include <QHash>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStyleOptionButton>
 
 #include <cmath>
 #include <optional>
@@ -78,12 +84,45 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+/// The strongest contrast of any pixel of `area` against `background`: a line drawn
+/// thinner than a pixel, or dotted, is blended with what is behind it and never reaches
+/// the colour the sheet gives it.
+double strongestAgainst(const QImage& image, const QRect& area, const QColor& background)
+{
+    double strongest = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            strongest = std::max(strongest, contrastRatio(image.pixelColor(x, y), background));
+    return strongest;
+}
+
+/// How many pixels of two renderings of one place differ by at least `ratio`: the mark
+/// that shows a state, against the same place without it.
+int pixelsStandingOut(const QImage& without, const QImage& with, double ratio)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(without.height(), with.height()); ++y)
+        for (int x = 0; x < std::min(without.width(), with.width()); ++x)
+            if (contrastRatio(without.pixelColor(x, y), with.pixelColor(x, y)) >= ratio)
+                ++count;
+    return count;
+}
+
+/// Gives the application the program's stylesheet for one test.
+class ScopedProgramStyle {
+public:
+    ScopedProgramStyle() { qApp->setStyleSheet(programStyleSheet()); }
+    ~ScopedProgramStyle() { qApp->setStyleSheet(QString()); }
+};
+
 const QString PracticeWindow = QStringLiteral("QWidget#FrmPracQuest");
 const QString PracticeButton = QStringLiteral("#FrmPracQuest > QPushButton");
 const QString Option = QStringLiteral("#FrmPracQuest > AnswerOption");
 const QString StrongButton = QStringLiteral("#FrmPracQuest > #CmdCheckAns");
 const QString DialogButton = QStringLiteral("#frmAns QPushButton");
 const QString BoxButton = QStringLiteral("QMessageBox#messageBox QPushButton");
+const QString Guessed = QStringLiteral("#frmAns #chkGuessed");
+const QString TestSpeaker = QStringLiteral("#FrmSampletest QToolButton");
 
 } // namespace
 
@@ -164,6 +203,26 @@ private Q_SLOTS:
             << "#FrmPracQuest > QToolButton:focus" << border << PracticeWindow << bg << mark;
         QTest::newRow("explanation focus") << "#FrmExplain #Label1:focus" << border << "#FrmExplain #Label1" << bg
                                            << mark;
+        QTest::newRow("answer option edge against the window") << Option << border << PracticeWindow << bg << mark;
+        QTest::newRow("answer option edge against its fill") << Option << border << Option << bg << mark;
+        QTest::newRow("answer option edge under the mouse")
+            << Option + ":hover" << border << PracticeWindow << bg << mark;
+        for (const QString state : {QString(), QStringLiteral(":hover"), QStringLiteral(":focus"),
+                                    QStringLiteral(":checked")})
+            QTest::addRow("unchosen answer circle on the option%s", qPrintable(state))
+                << Option + "::indicator" << border << Option + state << bg << mark;
+        QTest::newRow("chosen answer circle on the chosen option")
+            << Option + "::indicator:checked" << border << Option + ":checked" << bg << mark;
+        QTest::newRow("\"I guessed\" box edge against the window") << Guessed + "::indicator" << border
+                                                                 << "QDialog#frmAns" << bg << mark;
+        QTest::newRow("\"I guessed\" box edge against its fill") << Guessed + "::indicator" << border
+                                                               << Guessed + "::indicator" << bg << mark;
+        QTest::newRow("\"I guessed\" ticked against the window") << Guessed + "::indicator:checked" << bg
+                                                               << "QDialog#frmAns" << bg << mark;
+        QTest::newRow("\"I guessed\" focus") << Guessed + ":focus" << border << "QDialog#frmAns" << bg << mark;
+        QTest::newRow("test read-aloud edge against its fill") << TestSpeaker << border << TestSpeaker << bg << mark;
+        QTest::newRow("test read-aloud edge against the card") << TestSpeaker << border << "#FrmSampletest #Shape3"
+                                                               << bg << mark;
         QTest::newRow("message box focus against the button") << BoxButton + ":focus" << border << BoxButton << bg
                                                               << mark;
         QTest::newRow("message box focus against the box") << BoxButton + ":focus" << border
@@ -188,6 +247,72 @@ private Q_SLOTS:
                                                   .arg(ratio, 0, 'f', 2)
                                                   .arg(minimum)));
         qInfo("%s on %s: %.2f:1", qPrintable(front->name()), qPrintable(back->name()), ratio);
+    }
+
+    // The marks as they are drawn, where the sheet's colour alone does not tell: a dotted
+    // or thin line blends into what is behind it, and a circle or box the base style draws
+    // takes none of the sheet's colours.
+    void marksStandOutAsDrawn()
+    {
+        const ScopedProgramStyle style;
+        const double mark = 3.0;
+
+        // The "Question n" label's focus mark, against the same label without the focus.
+        QWidget practice;
+        practice.setObjectName(QStringLiteral("FrmPracQuest"));
+        practice.resize(420, 300);
+        auto* number = new QLabel(QStringLiteral("Question 12"), &practice);
+        number->setObjectName(QStringLiteral("LblQuest"));
+        number->setFocusPolicy(Qt::StrongFocus);
+        number->setGeometry(20, 20, 300, 30);
+        auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"), &practice);
+        elsewhere->setGeometry(20, 240, 120, 34);
+        auto* option = new AnswerOption(&practice);
+        option->setObjectName(QStringLiteral("Option1_0"));
+        option->setText(QStringLiteral("People from Britain"));
+        option->setGeometry(20, 70, 380, 48);
+        practice.show();
+        QVERIFY(QTest::qWaitForWindowActive(&practice));
+        elsewhere->setFocus();
+        // Taken with the window behind it, as it shows on screen.
+        const auto shot = [number] { return number->parentWidget()->grab(number->geometry()).toImage(); };
+        const QImage plain = shot();
+        number->setFocus();
+        QCOMPARE(QApplication::focusWidget(), number);
+        const QImage focused = shot();
+        const int ring = 2 * (number->width() + number->height());
+        QVERIFY2(pixelsStandingOut(plain, focused, mark) >= ring,
+                 qPrintable(QStringLiteral("question number focus: %1 of %2 pixels")
+                                .arg(pixelsStandingOut(plain, focused, mark))
+                                .arg(ring)));
+
+        // The circle of an answer not chosen, against the answer's fill.
+        const QImage answer = option->grab().toImage();
+        const QColor fill = answer.pixelColor(answer.width() - 6, answer.height() / 2);
+        const int circle = option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option);
+        const QRect circleArea(8, (option->height() - circle) / 2, circle, circle);
+        const double circleContrast = strongestAgainst(answer, circleArea, fill);
+        QVERIFY2(circleContrast >= mark, qPrintable(QStringLiteral("answer circle: %1:1").arg(circleContrast)));
+        qInfo("unchosen answer circle: %.2f:1", circleContrast);
+
+        // The "I guessed" box, against the feedback window.
+        QDialog feedback;
+        feedback.setObjectName(QStringLiteral("frmAns"));
+        feedback.resize(300, 120);
+        auto* guessed = new QCheckBox(QStringLiteral("I &guessed"), &feedback);
+        guessed->setObjectName(QStringLiteral("chkGuessed"));
+        guessed->move(20, 40);
+        guessed->adjustSize();
+        feedback.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&feedback));
+        const QImage window = feedback.grab().toImage();
+        QStyleOptionButton box;
+        box.initFrom(guessed);
+        const QRect boxArea =
+            guessed->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, guessed).translated(guessed->pos());
+        const double boxContrast = strongestAgainst(window, boxArea, window.pixelColor(4, 4));
+        QVERIFY2(boxContrast >= mark, qPrintable(QStringLiteral("\"I guessed\" box: %1:1").arg(boxContrast)));
+        qInfo("\"I guessed\" box: %.2f:1", boxContrast);
     }
 };
 
