@@ -501,7 +501,9 @@ QVector<ContentFileOutcome> shortContentFiles(const QVector<ContentFileOutcome>&
 {
     QVector<ContentFileOutcome> shortFiles;
     for (const ContentFileOutcome& outcome : outcomes) {
-        if (outcome.reported)
+        // A file that gave nothing has said so in its error box already; one that lost only
+        // some rows is named here too, with its count, which that box does not give.
+        if (outcome.reported && outcome.rowsLoaded == 0)
             continue;
         if (outcome.rowsLoaded == 0 || outcome.rowsLoaded < outcome.rowsHeld)
             shortFiles.append(outcome);

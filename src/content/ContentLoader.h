@@ -34,8 +34,8 @@ struct ContentLoadContext {
 };
 
 /// The files of `outcomes` that gave no rows, or fewer rows than they hold: content the
-/// user would otherwise lose without a word. A file whose failure was already reported
-/// is left out, so one file gives one box.
+/// user would otherwise lose without a word. A file that gave no rows and whose failure
+/// was already reported in its own box is left out: one missing file, one report.
 QVector<ContentFileOutcome> shortContentFiles(const QVector<ContentFileOutcome>& outcomes);
 
 /// Appends one question bank to `table`; `start` receives the index of its first row.
