@@ -155,8 +155,12 @@ int errorNumberOf(const std::exception_ptr& failure)
 }
 
 // Reads and parses one file; touches nothing but its result, so it may run on any thread.
+/// What to do with a row that cannot be read.
+enum class BadRow { Stop, Skip };
+
 template <int Columns, typename Record, typename FillRow>
-PreparedTable<Record> prepareTable(const QString& path, const QString& password, FillRow&& fillRow)
+PreparedTable<Record> prepareTable(const QString& path, const QString& password, FillRow&& fillRow,
+                                   BadRow badRow = BadRow::Stop)
 {
     PreparedTable<Record> prepared;
     QString text;
@@ -184,9 +188,20 @@ PreparedTable<Record> prepareTable(const QString& path, const QString& password,
             // Field by field into the row's record, so a failure part-way leaves the
             // fields before it set.
             Record& record = prepared.rows.emplace_back();
+            from = end + 1;
+            if (badRow == BadRow::Skip) {
+                // The row keeps its place (the indexes behind it stay in step with the
+                // booklet and audio indexes) but stays an empty record, never a question.
+                try {
+                    fillRow(record, fields);
+                    ++prepared.completeRows;
+                } catch (const RunTimeError&) {
+                    record = Record{};
+                }
+                continue;
+            }
             fillRow(record, fields);
             ++prepared.completeRows;
-            from = end + 1;
         }
     } catch (...) {
         prepared.rowError = errorNumberOf(std::current_exception());
@@ -228,11 +243,13 @@ bool loadOneFile(ContentLoadContext& context, const QString& label, const QStrin
 {
     ContentFileOutcome outcome{path, 0, -1};
     const bool loaded = underTrap(context, label, path, [&] { body(outcome); });
+    outcome.reported = !loaded && context.reportError != nullptr;
     context.outcomes.append(outcome);
     return loaded;
 }
 
-PreparedTable<QuestionRecord> prepareQuestions(const QString& path, const QString& partTitle, const QString& password)
+PreparedTable<QuestionRecord> prepareQuestions(const QString& path, const QString& partTitle, const QString& password,
+                                               BadRow badRow = BadRow::Stop)
 {
     return prepareTable<8, QuestionRecord>(path, password, [&](QuestionRecord& record, const RowFields<8>& fields) {
         record.QuestNo = fields.number(0);
@@ -244,7 +261,20 @@ PreparedTable<QuestionRecord> prepareQuestions(const QString& path, const QStrin
         record.PageNo = fields.number(6);
         record.PartTitle = partTitle;
         record.Explanation = fields.text(7);
-    });
+    }, badRow);
+}
+
+// The optional values bank: an empty file is an empty bank, and a row that cannot be
+// read is left out of the questions while the rest of the bank loads.
+PreparedTable<QuestionRecord> prepareOptionalQuestions(const QString& path, const QString& partTitle,
+                                                       const QString& password)
+{
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+        PreparedTable<QuestionRecord> empty;
+        empty.rowsHeld = 0;
+        return empty;
+    }
+    return prepareQuestions(path, partTitle, password, BadRow::Skip);
 }
 
 PreparedTable<BookletIndexRecord> prepareBookletIndex(const QString& path, const QString& password)
@@ -273,7 +303,7 @@ PreparedTable<AudioIndexRecord> prepareAudioIndex(const QString& path, const QSt
 // The three loaders' second halves, shared by the loaders themselves and the start-up
 // sequence that prepares its files ahead.
 bool applyQuestions(const QString& path, PreparedTable<QuestionRecord>& prepared, QVector<QuestionRecord>& table,
-                    std::int16_t& start, ContentLoadContext& context)
+                    std::int16_t& start, ContentLoadContext& context, bool* placed = nullptr)
 {
     if (path.isEmpty()) {
         context.dialogs.tell(QStringLiteral("File Error!"), QStringLiteral("Warning - File Error"),
@@ -286,6 +316,8 @@ bool applyQuestions(const QString& path, PreparedTable<QuestionRecord>& prepared
             if (first > 32767)
                 throw RunTimeError(ErrorNumber::Overflow);
             start = std::int16_t(first);
+            if (placed)
+                *placed = true;
         });
     });
 }
@@ -402,22 +434,25 @@ void loadContent(ContentTables& tables, const QString& home, const QString& audi
         QString fileName;
         const QString& partTitle;
         std::int16_t ContentTables::*start;
+        int part;
         /// An optional bank is loaded only when its file is there: a home without it
         /// loads, and shows, exactly as before.
         bool optional = false;
     };
     const QuestionBank banks[] = {
-        {QStringLiteral("testQ1.etf"), PartTitles::Part1, &ContentTables::PartStart1},
-        {QStringLiteral("testQ2.etf"), PartTitles::Part2, &ContentTables::PartStart2},
-        {QStringLiteral("testQ3.etf"), PartTitles::Part3, &ContentTables::PartStart3},
-        {QStringLiteral("testQ4.etf"), PartTitles::Part4, &ContentTables::PartStart4},
-        {QStringLiteral("testQ5.etf"), PartTitles::Part5, &ContentTables::PartStart5, true},
+        {QStringLiteral("testQ1.etf"), PartTitles::Part1, &ContentTables::PartStart1, 1},
+        {QStringLiteral("testQ2.etf"), PartTitles::Part2, &ContentTables::PartStart2, 2},
+        {QStringLiteral("testQ3.etf"), PartTitles::Part3, &ContentTables::PartStart3, 3},
+        {QStringLiteral("testQ4.etf"), PartTitles::Part4, &ContentTables::PartStart4, 4},
+        {QStringLiteral("testQ5.etf"), PartTitles::Part5, &ContentTables::PartStart5, 5, true},
     };
 
     // The loaders' results are not looked at: a failed file has been reported and leaves
     // its table as it was, and the rest still loads.
     underTrap(context, QStringLiteral("Loading file"), QString(), [&] {
         tables.reset();
+        // Each bank says for itself whether it took its place in the table.
+        tables.PartPlaced.fill(false);
 
         std::vector<LoadStep> steps;
         for (const QuestionBank& bank : banks) {
@@ -425,11 +460,16 @@ void loadContent(ContentTables& tables, const QString& home, const QString& audi
             if (bank.optional && !QFileInfo::exists(path))
                 continue;
             std::int16_t& start = tables.*bank.start;
+            bool* placed = bank.part <= 4 ? &tables.PartPlaced[std::size_t(bank.part - 1)] : nullptr;
+            const bool optional = bank.optional;
             steps.push_back(makeStep<QuestionRecord>(
                 loading + u'\\' + bank.fileName,
-                [path, title = bank.partTitle, password] { return prepareQuestions(path, title, password); },
-                [path, &tables, &start, &context](PreparedTable<QuestionRecord>& prepared) {
-                    applyQuestions(path, prepared, tables.Questions, start, context);
+                [path, title = bank.partTitle, password, optional] {
+                    return optional ? prepareOptionalQuestions(path, title, password)
+                                    : prepareQuestions(path, title, password);
+                },
+                [path, &tables, &start, &context, placed](PreparedTable<QuestionRecord>& prepared) {
+                    applyQuestions(path, prepared, tables.Questions, start, context, placed);
                 }));
         }
 
@@ -466,6 +506,10 @@ QVector<ContentFileOutcome> shortContentFiles(const QVector<ContentFileOutcome>&
 {
     QVector<ContentFileOutcome> shortFiles;
     for (const ContentFileOutcome& outcome : outcomes) {
+        // A file that gave nothing has said so in its error box already; one that lost only
+        // some rows is named here too, with its count, which that box does not give.
+        if (outcome.reported && outcome.rowsLoaded == 0)
+            continue;
         if (outcome.rowsLoaded == 0 || outcome.rowsLoaded < outcome.rowsHeld)
             shortFiles.append(outcome);
     }

@@ -17,6 +17,8 @@ struct ContentFileOutcome {
     QString path;
     qsizetype rowsLoaded = 0;
     qsizetype rowsHeld = -1;
+    /// The loader's failure was reported in a box of its own already.
+    bool reported = false;
 };
 
 /// What the loaders need from their caller: the message box for a missing file name,
@@ -32,7 +34,8 @@ struct ContentLoadContext {
 };
 
 /// The files of `outcomes` that gave no rows, or fewer rows than they hold: content the
-/// user would otherwise lose without a word.
+/// user would otherwise lose without a word. A file that gave no rows and whose failure
+/// was already reported in its own box is left out: one missing file, one report.
 QVector<ContentFileOutcome> shortContentFiles(const QVector<ContentFileOutcome>& outcomes);
 
 /// Appends one question bank to `table`; `start` receives the index of its first row.

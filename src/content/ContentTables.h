@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+
 #include <cstdint>
 
 /// One question of a question bank.
@@ -54,6 +56,10 @@ struct ContentTables {
     /// First question of the optional fifth bank; -1 while the home has none, so every
     /// table of a home without it stays as it always was.
     std::int16_t PartStart5 = -1;
+    /// Whether the banks of Parts 1 to 4 took their place in the table (their start was
+    /// set). A bank that failed before that keeps its start at an old value that says
+    /// nothing; its Part is then empty. Tables made in code have all four.
+    std::array<bool, 4> PartPlaced{true, true, true, true};
     QVector<BookletIndexRecord> BookletIndex{1};
     QVector<AudioIndexRecord> AudioIndex{1};
     /// The home's word list; empty when the home has none (or it could not be read),
@@ -73,28 +79,37 @@ struct ContentTables {
 
     /// True when the fifth bank was loaded (it may still hold no rows).
     bool hasPart5() const { return PartStart5 >= 0; }
-    /// Index of Part `part`'s first question (1 to 5); the end of the table for a Part 5
-    /// that is not there.
+    /// Whether Part `part`'s bank took its place in the table, even with no rows.
+    bool isPlaced(int part) const
+    {
+        if (part >= 1 && part <= 4)
+            return PartPlaced[std::size_t(part - 1)];
+        return part == 5 && hasPart5();
+    }
+    /// Index of Part `part`'s first question (1 to 5). A Part whose bank is not there
+    /// starts where it ends: it holds no questions.
     int partFirst(int part) const
     {
+        if (!isPlaced(part))
+            return partEnd(part);
         switch (part) {
         case 1: return PartStart1;
         case 2: return PartStart2;
         case 3: return PartStart3;
         case 4: return PartStart4;
-        case 5: return hasPart5() ? PartStart5 : questionEnd();
-        default: return questionEnd();
+        default: return PartStart5;
         }
     }
-    /// One past Part `part`'s last question. Part 4 ends where the fifth bank starts, or
-    /// at the empty slot behind the last row when there is no fifth bank.
+    /// One past Part `part`'s last question: where the next Part that is there starts,
+    /// or the empty slot behind the last row. This is the one place that says which
+    /// Part an index belongs to: a missing bank never lends its range to the next.
     int partEnd(int part) const
     {
-        if (part == 4)
-            return partFirst(5);
-        if (part >= 5)
-            return questionEnd();
-        return partFirst(part + 1);
+        for (int next = part + 1; next <= 5; ++next) {
+            if (isPlaced(next))
+                return partFirst(next);
+        }
+        return questionEnd();
     }
     /// The number of questions in Part `part`, never below 0.
     int partSize(int part) const { return partEnd(part) > partFirst(part) ? partEnd(part) - partFirst(part) : 0; }
@@ -109,6 +124,26 @@ struct ContentTables {
     }
     /// The index of the empty slot behind the last question.
     int questionEnd() const { return int(Questions.size()) - 1; }
+
+    /// Whether the question at `index` can be asked: a row that could not be read stays
+    /// an empty record and is never shown as a question to answer.
+    bool isAskable(int index) const
+    {
+        if (index < 0 || index >= questionEnd())
+            return false;
+        const QuestionRecord& question = Questions.at(index);
+        return !question.Question.isEmpty() && !question.Answer1.isEmpty() && !question.Answer2.isEmpty();
+    }
+    /// The questions of Part `part` that can be asked, in table order.
+    QVector<int> askableOf(int part) const
+    {
+        QVector<int> indexes;
+        for (int k = partFirst(part); k < partEnd(part); ++k) {
+            if (isAskable(k))
+                indexes.append(k);
+        }
+        return indexes;
+    }
 };
 
 /// The Part titles given to the rows of the question banks.

@@ -1,6 +1,8 @@
 #include "core/ResultFileWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -29,9 +31,31 @@ FileSaveOutcome failureOf(SavingFile& file, const QString& fallback, bool throwA
 } // namespace
 
 ResultFileWriter::ResultFileWriter(const QString& folder, const QString& stem, const QDate& date)
-    : m_dateText(fileDateText(date)),
-      m_path(QDir(folder).filePath(stem + datePart(date) + QStringLiteral(".txt")))
+    : m_dateText(fileDateText(date)), m_path(pathFor(folder, stem, date))
 {
+}
+
+QString ResultFileWriter::pathFor(const QString& folder, const QString& stem, const QDate& date)
+{
+    const QDir dir(folder);
+    const QString named = dir.filePath(stem + datePart(date) + QStringLiteral(".txt"));
+    if (!QFileInfo::exists(named) || isFileOfDay(named, fileDateText(date)))
+        return named;
+    // Unpadded short dates give two days the same digits (11/1 and 1/11): the other
+    // day's file stays, and this day's takes a name that holds its whole date.
+    return dir.filePath(stem + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt"));
+}
+
+bool ResultFileWriter::isFileOfDay(const QString& path, const QString& dateText)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The first line ends with the day's date: "Tested on 13/12/26".
+    QString firstLine = QString::fromLatin1(file.readLine(4096));
+    while (firstLine.endsWith(QLatin1Char('\n')) || firstLine.endsWith(QLatin1Char('\r')))
+        firstLine.chop(1);
+    return firstLine.endsWith(QLatin1Char(' ') + dateText);
 }
 
 FileSaveOutcome ResultFileWriter::write(const QStringList& lines, const FileSaver& saver) const
@@ -85,7 +109,8 @@ std::optional<QString> ResultFileWriter::datePartOf(const QString& dateText)
 
 QString ResultFileWriter::numericDatePart(const QDate& date)
 {
-    return QString::number(date.day()) + QString::number(date.month()) + QString::number(date.year());
+    // Day and month in two digits each, so no two days share a name (11 Jan and 1 Nov).
+    return date.toString(QStringLiteral("ddMMyyyy"));
 }
 
 QString ResultFileWriter::datePart(const QDate& date)

@@ -23,8 +23,18 @@ struct FileSaveOutcome {
 /// written inside it both come from it, even when the day turns over in between.
 class ResultFileWriter {
 public:
-    /// A file named `stem` + the date's digits + ".txt" in `folder`.
+    /// A file named `stem` + the date's digits + ".txt" in `folder` (see pathFor).
     ResultFileWriter(const QString& folder, const QString& stem, const QDate& date);
+
+    /// The path of the day's file: `stem` + the date part + ".txt" in `folder`, unless a
+    /// file of that name was written on another day (two days can share the digits of an
+    /// unpadded short date); then `stem` + the date as yyyy-MM-dd + ".txt", which no
+    /// other day can have. A later file of the same day replaces the earlier one.
+    static QString pathFor(const QString& folder, const QString& stem, const QDate& date);
+
+    /// Whether the file at `path` is the result of the day whose date text is
+    /// `dateText`: its first line ends with that date.
+    static bool isFileOfDay(const QString& path, const QString& dateText);
 
     /// The date as the file shows it (see fileDateText).
     QString dateText() const { return m_dateText; }
@@ -46,7 +56,8 @@ public:
     /// Empty when there are fewer than three pieces or a piece holds no digit.
     static std::optional<QString> datePartOf(const QString& dateText);
 
-    /// The date part when the date text gives none: day, month and year in digits.
+    /// The date part when the date text gives none: day and month in two digits each,
+    /// then the year in four.
     static QString numericDatePart(const QDate& date);
 
     /// The date part of the file name for a date: from the date as the file shows it,

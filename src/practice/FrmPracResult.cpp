@@ -1,6 +1,7 @@
 #include "practice/FrmPracResult.h"
 
 #include "core/ErrorTrap.h"
+#include "core/ResultFileWriter.h"
 #include "practice/FrmPracQuest.h"
 #include "practice/PracticeAnswers.h"
 #include "widgets/NamedButton.h"
@@ -148,10 +149,8 @@ void FrmPracResult::load()
     // whether the file was written.
     const QDate today = m_context.services.clock->today();
     const QString shortDate = shortDateText(today);
-    // Short dates written with words or blanks (the C locale's "13 Dec 2026") give no
-    // three pieces; the day's file is then named from the date's digits.
-    const QString datePart = resultDatePart(shortDate).value_or(numericDatePart(today));
-    m_path = m_context.settings.home_path + QLatin1Char('/') + practiceResultFileName(datePart);
+    // Named as the sample test's file is: never the name of another day's file.
+    m_path = ResultFileWriter::pathFor(m_context.settings.home_path, QStringLiteral("prac_result"), today);
     if (std::optional<QString> failure = writeResultFile(m_path, practiceResultFileBytes(shortDate, m_tally, m_context.tables.hasPart5())))
         m_saveFailure = failure->isEmpty() ? QStringLiteral("the file could not be written") : *failure;
     const QString shownPath = QDir::toNativeSeparators(m_path);

@@ -141,7 +141,7 @@ void FrmResult::load()
     const ResultFileWriter file(m_context.settings.home_path, TestResult::FileStem,
                                 m_context.services.clock->today());
     m_path = file.path();
-    const TestResult::MarkedTest test = TestResult::markTest(m_context.state, m_context.tables.Questions);
+    const TestResult::MarkedTest test = TestResult::markTest(m_context.state);
     for (int i = 0; i < test.rows.size(); ++i) {
         const TestResult::MarkedQuestion& row = test.rows.at(i);
         m_lblresult[i]->setText(row.right ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
@@ -163,7 +163,10 @@ void FrmResult::loadUnderRules()
 {
     const TestRules& rules = m_rules;
     setWindowTitle(QStringLiteral("TarVELO (TM) - %1 Result").arg(rules.name));
-    m_lblRules->setText(rules.name);
+    // A long name is cut on screen, so the window stays within it; the tip and the
+    // accessible name hold the whole name.
+    m_lblRules->setText(rules.shortName());
+    m_lblRules->setToolTip(rules.name);
     m_lblRules->setAccessibleName(QStringLiteral("Rules: ") + rules.name);
     m_lblRules->show();
     // One reading of the clock names the file and dates its lines. The stem keeps the
@@ -218,7 +221,7 @@ void FrmResult::showSaveOutcome(const FileSaveOutcome& saved)
 void FrmResult::Label1_Click(int index)
 {
     frmPrintResult review(m_context, this);
-    const std::int16_t k = GetQIndex(QString::number(m_context.state.TestQuestions[index].QuestNo));
+    const auto k = std::int16_t(m_context.state.TestQuestionIndexes[std::size_t(index)]);
     review.SetDisplay(k, std::int16_t(index), m_context.state.TestAnswers[index].Correct);
     review.load();
     review.exec();

@@ -10,14 +10,17 @@
 #include "widgets/OptionGroupKeys.h"
 #include "widgets/SpeakerButton.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -207,7 +210,9 @@ bool FrmSampletest::drawUnderRules()
 {
     m_curIndex = 0;
     setWindowTitle(QStringLiteral("TarVELO (TM) - ") + m_rules.name);
-    m_label2->setText(m_rules.name);
+    m_label2->setText(m_rules.shortName());
+    m_label2->setToolTip(m_rules.name);
+    m_label2->setAccessibleName(m_rules.name);
     m_rulesClock.emplace(m_rules);
     showClock();
     m_lbltmr->setText(QStringLiteral("%1 min : 0 sec").arg(m_rulesClock->minutesLeft()));
@@ -310,12 +315,17 @@ void FrmSampletest::CmdNext_Click()
         ++m_curIndex;
         m_cmdPrev->show();
     } else {
+        const QPointer<FrmSampletest> self(this);
+        ++m_boxesOpen;
         const MsgAnswer answer = m_context.services.messageBoxes->ask(
             {joinLines({QStringLiteral("Have you finish? "),
                         QStringLiteral("Press OK to see Results and Cancel to Continue")}),
              QStringLiteral("Finish"), MsgButtons::OkCancel, MsgIcon::Question, MsgAnswer::Cancel});
-        // The clock may have ended the test while the question was open.
-        if (m_ended)
+        if (self)
+            --m_boxesOpen;
+        // The clock may have ended the test while the question was open, and the window
+        // may already be gone: its result has taken its place.
+        if (!self || m_ended)
             return;
         if (answer == MsgAnswer::Ok) {
             endTest();
@@ -379,10 +389,30 @@ void FrmSampletest::Timer1_Timer()
         // (a Finish box under it returning, a late tick) can end the test a second time.
         m_ended = true;
         m_timer1->stop();
+        closeOpenBoxes();
+        const QPointer<FrmSampletest> self(this);
         m_context.services.messageBoxes->tell(
             joinLines({QStringLiteral("Your time is up! "), QStringLiteral("You have not completed the test!")}),
             QStringLiteral("Warning - Times Up"), MsgIcon::Exclamation);
-        Q_EMIT testEnded();
+        if (self)
+            Q_EMIT testEnded();
+    }
+}
+
+void FrmSampletest::closeOpenBoxes()
+{
+    // The test a box asks about is over: Finish or a warning still open closes with its
+    // gentlest answer, so only the time-up box stands over the test.
+    QList<QDialog*> boxes = findChildren<QDialog*>();
+    // A box opened while another program was the active one stands over no window of
+    // ours; it is the one on top of the modal boxes.
+    if (m_boxesOpen > 0) {
+        if (auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget()); top && !boxes.contains(top))
+            boxes.append(top);
+    }
+    for (QDialog* box : boxes) {
+        if (box->isVisible())
+            box->reject();
     }
 }
 
@@ -390,17 +420,25 @@ void FrmSampletest::showTenMinuteWarning()
 {
     if (m_ended)
         return;
+    const QPointer<FrmSampletest> self(this);
+    ++m_boxesOpen;
     m_context.services.messageBoxes->tell(
         joinLines({QStringLiteral("You have 10 mins remaining!"), QStringLiteral("Press OK to continue")}),
         QStringLiteral("Warning - 10 mins remaining"), MsgIcon::Exclamation);
+    if (self)
+        --m_boxesOpen;
 }
 
 void FrmSampletest::showRulesWarning()
 {
     if (m_ended)
         return;
+    const QPointer<FrmSampletest> self(this);
+    ++m_boxesOpen;
     m_context.services.messageBoxes->tell(m_rulesClock->warningText(), m_rulesClock->warningTitle(),
                                           MsgIcon::Exclamation);
+    if (self)
+        --m_boxesOpen;
 }
 
 void FrmSampletest::showClock()
@@ -433,7 +471,7 @@ void FrmSampletest::endTest()
 void FrmSampletest::readAloud(int button)
 {
     const QuestionRecord& question = m_context.state.TestQuestions[m_curIndex];
-    const int k = TestResult::GetQIndex(m_context.tables.Questions, QString::number(question.QuestNo));
+    const int k = m_context.state.TestQuestionIndexes[std::size_t(m_curIndex)];
     const QString texts[] = {question.Answer1, question.Answer2, question.Answer3, question.Question};
     // Without the list of sound files (audio is not exactly "true") the voice reads the text.
     const bool indexed = m_context.tables.hasAudioRow(k);

@@ -94,6 +94,8 @@ private:
     void setCloseCommand(bool enable);
     bool audioHidden() const;
     void endTest();
+    /// Closes every box still open over the test, when the clock has ended it.
+    void closeOpenBoxes();
     void showTenMinuteWarning();
     void showClock();
     void showProgress();
@@ -116,6 +118,8 @@ private:
     std::array<double, SessionState::TestLength> m_answerSeconds{};
     bool m_ended = false;
     bool m_restoring = false;
+    /// The test's own boxes open now (Finish, the warnings).
+    int m_boxesOpen = 0;
 
     QLabel* m_label2 = nullptr;
     QLabel* m_labelQuestion = nullptr;

@@ -11,12 +11,17 @@ QString shortageText(const TestRules& rules, const ContentTables& tables)
         const int wanted = rules.drawnFrom(part);
         if (wanted == 0)
             continue;
-        const int available = tables.partSize(part);
+        const int available = int(tables.askableOf(part).size());
         if (available >= wanted)
             continue;
         if (part == 5 && !tables.hasPart5())
             return QStringLiteral("The test \"%1\" cannot start: it needs %2 questions on Australian values, but this "
                                   "home has no file of them (testQ5.etf).")
+                .arg(rules.name)
+                .arg(wanted);
+        if (part == 5 && available == 0)
+            return QStringLiteral("The test \"%1\" cannot start: it needs %2 questions on Australian values, but their "
+                                  "file (testQ5.etf) is empty.")
                 .arg(rules.name)
                 .arg(wanted);
         return QStringLiteral("The test \"%1\" cannot start: it needs %2 questions from Part %3 of the booklet, "
@@ -35,21 +40,39 @@ QVector<int> drawQuestionIndexes(const TestRules& rules, const ContentTables& ta
     if (!shortageText(rules, tables).isEmpty())
         return {};
     clsNoRepeat generator(services);
-    const bool sorted = false;
     QVector<std::int32_t> drawn;
     for (int part = 1; part <= TestRules::PartCount; ++part) {
         const int wanted = rules.drawnFrom(part);
         if (wanted == 0)
             continue;
-        NumberList numbers;
-        const int lowest = tables.partFirst(part);
-        if (!generator.Non_Repeating_Numbers(wanted, tables.partEnd(part), numbers, lowest, sorted))
+        if (!drawFromPart(generator, tables, part, wanted, drawn))
             return {};
-        drawn += numbers.values;
     }
     NumberList all(1, drawn);
     generator.Mix_The_Numbers(all);
     return QVector<int>(all.values.cbegin(), all.values.cend());
+}
+
+bool drawFromPart(clsNoRepeat& generator, const ContentTables& tables, int part, int quantity,
+                  QVector<std::int32_t>& drawn)
+{
+    const bool sorted = false;
+    const QVector<int> askable = tables.askableOf(part);
+    NumberList numbers;
+    if (askable.size() == tables.partSize(part)) {
+        const int lowest = tables.partFirst(part);
+        if (!generator.Non_Repeating_Numbers(quantity, tables.partEnd(part), numbers, lowest, sorted))
+            return false;
+        drawn += numbers.values;
+        return true;
+    }
+    // Positions in the list of questions that can be asked, turned into their indexes.
+    const int lowest = 0;
+    if (!generator.Non_Repeating_Numbers(quantity, int(askable.size()), numbers, lowest, sorted))
+        return false;
+    for (std::int32_t position : numbers.values)
+        drawn.append(askable.at(position));
+    return true;
 }
 
 } // namespace RulesDraw

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
+
 struct Services;
+class clsNoRepeat;
 
 /// Drawing a sample test under a rule set other than the built-in one, beside the
 /// draw of the 2009 rules in TestDraw, which stays as it is.
@@ -21,5 +24,12 @@ QString shortageText(const TestRules& rules, const ContentTables& tables);
 /// Uses the program's one random generator through clsNoRepeat, as the draw of the 2009 rules
 /// does. Empty when a Part falls short (see shortageText); nothing is shown then.
 QVector<int> drawQuestionIndexes(const TestRules& rules, const ContentTables& tables, const Services& services);
+
+/// Draws `quantity` distinct questions of Part `part` that can be asked, in random
+/// order, into `drawn`. A Part whose rows could all be read is drawn over its index range
+/// as always; rows that could not be read are never drawn. False when the generator
+/// refused (it has said why).
+bool drawFromPart(clsNoRepeat& generator, const ContentTables& tables, int part, int quantity,
+                  QVector<std::int32_t>& drawn);
 
 } // namespace RulesDraw

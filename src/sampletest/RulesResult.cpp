@@ -50,7 +50,7 @@ MarkedTest markTest(const TestRules& rules, const SessionState& state, const Con
         const TestAnswer& answer = state.TestAnswers[i];
         const QuestionRecord& question = state.TestQuestions[i];
         MarkedQuestion row;
-        row.questionIndex = TestResult::GetQIndex(tables.Questions, QString::number(question.QuestNo));
+        row.questionIndex = state.TestQuestionIndexes[std::size_t(i)];
         row.part = tables.partOf(row.questionIndex);
         row.mustBeRight = rules.mustAllBeRight(row.part);
         row.rightOption = question.CorrectAnswer + 1;

@@ -47,8 +47,7 @@ struct MarkedTest {
 };
 
 /// Marks the first `rules.totalQuestions()` entries of the test through the right flag
-/// stored with each answer, finding each question's Part from its number as the result
-/// window finds its index.
+/// stored with each answer, finding each question's Part from the index it was drawn from.
 MarkedTest markTest(const TestRules& rules, const SessionState& state, const ContentTables& tables);
 
 /// "result-", the rule set's key in small letters, "-", the date digits of the 2009

@@ -1,6 +1,7 @@
 #include "sampletest/TestDraw.h"
 
 #include "core/Services.h"
+#include "sampletest/RulesDraw.h"
 #include "sampletest/clsNoRepeat.h"
 
 #include <algorithm>
@@ -9,27 +10,20 @@ namespace TestDraw {
 
 int part3End(const ContentTables& tables)
 {
-    // Part 3 runs up to the start of Part 4. A non-testable bank that did not load leaves
-    // that start at 0, behind Part 3: the testable questions then run to the end of the
-    // loaded ones (the table keeps one empty slot behind its rows).
-    if (tables.PartStart4 >= tables.PartStart3 && tables.PartStart4 > 0)
-        return tables.PartStart4;
-    return std::max<int>(tables.PartStart3, int(tables.Questions.size()) - 1);
+    // The tables say where each Part ends, missing banks included: a missing Part 4
+    // never hands the values questions behind it to Part 3.
+    return tables.partEnd(3);
 }
 
 QString shortageText(const ContentTables& tables)
 {
-    struct PartRange {
+    struct PartQuota {
         int part;
-        int first;
-        int end;
         int quota;
     };
-    const PartRange parts[] = {{1, 0, tables.PartStart2, Part1Quota},
-                               {2, tables.PartStart2, tables.PartStart3, Part2Quota},
-                               {3, tables.PartStart3, part3End(tables), Part3Quota}};
-    for (const PartRange& range : parts) {
-        const int available = std::max(0, range.end - range.first);
+    const PartQuota parts[] = {{1, Part1Quota}, {2, Part2Quota}, {3, Part3Quota}};
+    for (const PartQuota& range : parts) {
+        const int available = int(tables.askableOf(range.part).size());
         if (available < range.quota)
             return QStringLiteral("The sample test cannot start: it needs %1 questions from Part %2 of the booklet, "
                                   "but the question bank holds only %3.")
@@ -43,20 +37,15 @@ QString shortageText(const ContentTables& tables)
 QVector<int> drawQuestionIndexes(const ContentTables& tables, const Services& services)
 {
     clsNoRepeat generator(services);
-    const bool sorted = false;
-    NumberList part1;
-    NumberList part2;
-    NumberList part3;
-    const int lowest1 = 0;
-    const int lowest2 = tables.PartStart2;
-    const int lowest3 = tables.PartStart3;
-    // Part 3 ends just before Part 4 starts, so its last question can be drawn too.
-    if (!generator.Non_Repeating_Numbers(Part1Quota, tables.PartStart2, part1, lowest1, sorted) ||
-        !generator.Non_Repeating_Numbers(Part2Quota, tables.PartStart3, part2, lowest2, sorted) ||
-        !generator.Non_Repeating_Numbers(Part3Quota, part3End(tables), part3, lowest3, sorted))
+    // Each Part over the range the tables give it, so Part 3's last question can be drawn
+    // too and nothing of another Part ever is.
+    QVector<std::int32_t> drawn;
+    if (!RulesDraw::drawFromPart(generator, tables, 1, Part1Quota, drawn) ||
+        !RulesDraw::drawFromPart(generator, tables, 2, Part2Quota, drawn) ||
+        !RulesDraw::drawFromPart(generator, tables, 3, Part3Quota, drawn))
         return {};
 
-    NumberList all(1, part1.values + part2.values + part3.values);
+    NumberList all(1, drawn);
     generator.Mix_The_Numbers(all);
     return QVector<int>(all.values.cbegin(), all.values.cend());
 }
@@ -73,6 +62,7 @@ void fillTestQuestions(SessionState& state, const ContentTables& tables, const Q
         copy.Answer3 = source.Answer3;
         copy.CorrectAnswer = source.CorrectAnswer;
         state.TestQuestions[i] = copy;
+        state.TestQuestionIndexes[i] = indexes.at(i);
     }
 }
 

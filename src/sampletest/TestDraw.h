@@ -28,8 +28,9 @@ QString shortageText(const ContentTables& tables);
 /// together. Empty when the generator refused a draw (it has then said why).
 QVector<int> drawQuestionIndexes(const ContentTables& tables, const Services& services);
 
-/// Copies the drawn questions into the test, in test order. Only the fields a test
-/// needs are copied; the page, Part title and explanation stay behind.
+/// Copies the drawn questions into the test, in test order, with the index each one
+/// was drawn from. Only the fields a test needs are copied; the page, Part title and
+/// explanation stay behind.
 void fillTestQuestions(SessionState& state, const ContentTables& tables, const QVector<int>& indexes);
 
 /// Every answer of the test back to "no answer".

@@ -39,7 +39,7 @@ TestRecord record(const TestRules& rules, const SessionState& state, const Conte
     test.seconds = std::max(0, secondsTaken);
     QList<Row> rows;
     if (rules.isBuiltIn()) {
-        const TestResult::MarkedTest marked = TestResult::markTest(state, tables.Questions);
+        const TestResult::MarkedTest marked = TestResult::markTest(state);
         for (const TestResult::MarkedQuestion& row : marked.rows)
             rows.append({row.questionIndex, row.right});
         test.score = marked.correctCount;

@@ -22,7 +22,7 @@ std::int16_t GetQIndex(const QVector<QuestionRecord>& questions, const QString& 
     return found;
 }
 
-MarkedTest markTest(const SessionState& state, const QVector<QuestionRecord>& questions)
+MarkedTest markTest(const SessionState& state)
 {
     MarkedTest test;
     for (int i = 0; i < SessionState::TestLength; ++i) {
@@ -32,7 +32,8 @@ MarkedTest markTest(const SessionState& state, const QVector<QuestionRecord>& qu
         row.chosenOption = answer.Chosen + 1;
         row.rightOption = question.CorrectAnswer + 1;
         row.right = answer.Correct == 1;
-        row.questionIndex = GetQIndex(questions, QString::number(question.QuestNo));
+        // The index it was drawn from: two banks may use the same numbers.
+        row.questionIndex = state.TestQuestionIndexes[i];
         if (row.right)
             ++test.correctCount;
         else

@@ -45,8 +45,9 @@ struct MarkedTest {
     QString score() const { return QStringLiteral("%1/20").arg(correctCount); }
 };
 
-/// Marks the test through the right flag stored with each answer.
-MarkedTest markTest(const SessionState& state, const QVector<QuestionRecord>& questions);
+/// Marks the test through the right flag stored with each answer; each row names the
+/// index its question was drawn from.
+MarkedTest markTest(const SessionState& state);
 
 /// The start of the result file's name; the date's digits and ".txt" follow.
 inline const QString FileStem = QStringLiteral("result");

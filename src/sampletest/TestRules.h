@@ -19,6 +19,13 @@ struct TestRules {
 
     QString key;  ///< the section name in the rules file; part of the result file's name
     QString name; ///< what the menu and the rules box call the rule set
+
+    /// The name cut to `maxChars` with "…" behind it, for a button or a label that must
+    /// not grow past the screen; tool tips and accessible names carry the whole name.
+    QString shortName(int maxChars = 60) const
+    {
+        return name.size() <= maxChars ? name : name.left(maxChars - 1) + QChar(0x2026);
+    }
     std::array<int, PartCount> perPart{}; ///< questions drawn from Parts 1 to 5
     int minutes = 0;
     int warningMinutesLeft = 0; ///< minutes left when the warning comes; 0 for no warning

@@ -216,8 +216,7 @@ void frmPrintResult::ShowReview()
 void frmPrintResult::step(int delta)
 {
     const int testIndex = std::clamp(m_state.TestIndex + delta, 0, SessionState::TestLength - 1);
-    const std::int16_t k = TestResult::GetQIndex(
-        m_context.tables.Questions, QString::number(m_context.state.TestQuestions[testIndex].QuestNo));
+    const auto k = std::int16_t(m_context.state.TestQuestionIndexes[std::size_t(testIndex)]);
     SetDisplay(k, std::int16_t(testIndex), m_context.state.TestAnswers[testIndex].Correct);
     ShowReview();
 }

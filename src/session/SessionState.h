@@ -31,4 +31,7 @@ struct SessionState {
     /// The current sample test: entries 0 to 19 are used.
     std::array<QuestionRecord, TestLength + 1> TestQuestions{};
     std::array<TestAnswer, TestLength + 1> TestAnswers{};
+    /// Where each test question stands in Questions, as drawn. Banks may share question
+    /// numbers, so a test question is never looked up again by its number.
+    std::array<int, TestLength + 1> TestQuestionIndexes{};
 };

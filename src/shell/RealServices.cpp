@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
@@ -35,30 +36,40 @@ public:
         QWidget* parent = QApplication::activeModalWidget();
         if (!parent)
             parent = QApplication::activeWindow();
-        QMessageBox box(iconFor(request.icon), request.title.isEmpty() ? AppInfo::Title : request.title,
-                        QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                        QMessageBox::NoButton, parent);
-        box.setTextFormat(Qt::PlainText);
-        box.setObjectName(QStringLiteral("messageBox"));
+        // The box lives on the heap under a guard: when the window it stands over is
+        // deleted while the box is open (a test that ends by its clock), the box goes
+        // with it and is never freed a second time.
+        QPointer<QMessageBox> box = new QMessageBox(iconFor(request.icon),
+                                                    request.title.isEmpty() ? AppInfo::Title : request.title,
+                                                    QString(request.text).replace(QStringLiteral("\r\n"),
+                                                                                  QStringLiteral("\n")),
+                                                    QMessageBox::NoButton, parent);
+        box->setTextFormat(Qt::PlainText);
+        box->setObjectName(QStringLiteral("messageBox"));
 
         const QList<MsgAnswer> answers = answersFor(request.buttons);
         QList<QAbstractButton*> buttons;
         for (MsgAnswer answer : answers) {
-            QPushButton* button = box.addButton(standardButton(answer));
+            QPushButton* button = box->addButton(standardButton(answer));
             // Every answer has its access key, whatever the platform's own captions.
             button->setText(captionFor(answer));
             buttons.append(button);
         }
         const MsgAnswer preferred = request.defaultButton.value_or(answers.first());
         const int preferredIndex = std::max<qsizetype>(0, answers.indexOf(preferred));
-        box.setDefaultButton(qobject_cast<QPushButton*>(buttons[preferredIndex]));
+        box->setDefaultButton(qobject_cast<QPushButton*>(buttons[preferredIndex]));
         // Escape picks the gentlest answer the box offers, and never one that ends the
         // program: in the error dialog it is Ignore, not Abort.
         const MsgAnswer escape = escapeAnswerFor(answers);
-        box.setEscapeButton(buttons[answers.indexOf(escape)]);
+        box->setEscapeButton(buttons[answers.indexOf(escape)]);
 
-        box.exec();
-        const int clicked = int(buttons.indexOf(box.clickedButton()));
+        box->exec();
+        // A box closed by its window going, or closed without a button, gives the
+        // gentlest answer.
+        if (!box)
+            return escape;
+        const int clicked = int(buttons.indexOf(box->clickedButton()));
+        delete box.data();
         return clicked >= 0 ? answers[clicked] : escape;
     }
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -201,9 +202,29 @@ void frmMain::addRulesTestButtons()
     m_rulesTestButtonsMade = true;
     m_ruleSets = TestRulesFile::read(m_context.settings.home_path).ruleSets;
     QString usedKeys = accessKeysOf(findChildren<QPushButton*>());
+    // Beyond a few rule sets the buttons stand in a list of their own that scrolls, so
+    // Help, About and Exit stay on a small screen whatever the home's rules file holds.
+    QVBoxLayout* rulesList = nullptr;
+    if (m_ruleSets.size() > MaxRulesButtonsInPanel) {
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("RulesTestList"));
+        area->setAccessibleName(QStringLiteral("Sample tests under other rules"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* list = new QWidget(area);
+        list->setObjectName(QStringLiteral("RulesTestListItems"));
+        rulesList = new QVBoxLayout(list);
+        rulesList->setContentsMargins(0, 0, 0, 0);
+        rulesList->setSpacing(m_menuButtons->spacing());
+        area->setWidget(list);
+        m_menuButtons->insertWidget(m_menuButtons->indexOf(m_cmdSample) + 1, area);
+        m_rulesList = area;
+    }
     for (int i = 0; i < m_ruleSets.size(); ++i) {
         const TestRules& rules = m_ruleSets.at(i);
-        const QString caption = captionWithFreeKey(rules.name, usedKeys);
+        // A long name is cut on the button; the tip and the accessible name hold it whole.
+        const QString caption = captionWithFreeKey(rules.shortName(MaxRulesCaptionChars), usedKeys);
         const qsizetype keyAt = caption.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
         QString tooltip = QStringLiteral("Simulated SAMPLE test - %1 - %2 random questions")
                               .arg(rules.name)
@@ -215,9 +236,18 @@ void frmMain::addRulesTestButtons()
         button->setAccessibleName(rules.name);
         connect(button, &QPushButton::clicked, this, [this, i] { rulesTest_Click(m_ruleSets.at(i)); });
         // Below the sample test, and next after it for Tab.
-        QWidget* before = m_rulesTestButtons.isEmpty() ? static_cast<QWidget*>(m_cmdSample) : m_rulesTestButtons.last();
-        m_menuButtons->insertWidget(m_menuButtons->indexOf(before) + 1, button);
+        if (rulesList) {
+            rulesList->addWidget(button);
+        } else {
+            QWidget* before = m_rulesTestButtons.isEmpty() ? static_cast<QWidget*>(m_cmdSample) : m_rulesTestButtons.last();
+            m_menuButtons->insertWidget(m_menuButtons->indexOf(before) + 1, button);
+        }
         m_rulesTestButtons.append(button);
+    }
+    if (m_rulesList && !m_rulesTestButtons.isEmpty()) {
+        // Room for one button; the others scroll into view, with Tab as well as the mouse.
+        const int row = m_rulesTestButtons.first()->sizeHint().height() + m_menuButtons->spacing();
+        m_rulesList->setFixedHeight(MaxRulesButtonsInPanel * row - m_menuButtons->spacing());
     }
     chainTabOrder();
 }
@@ -225,13 +255,19 @@ void frmMain::addRulesTestButtons()
 void frmMain::chainTabOrder()
 {
     QWidget* before = nullptr;
-    for (int i = 0; i < m_menuButtons->count(); ++i) {
-        auto* button = qobject_cast<QPushButton*>(m_menuButtons->itemAt(i)->widget());
-        if (!button)
-            continue;
+    const auto chain = [&before](QWidget* button) {
         if (before)
             QWidget::setTabOrder(before, button);
         before = button;
+    };
+    for (int i = 0; i < m_menuButtons->count(); ++i) {
+        QWidget* item = m_menuButtons->itemAt(i)->widget();
+        if (item && item == m_rulesList) {
+            for (QPushButton* button : m_rulesTestButtons)
+                chain(button);
+        } else if (auto* button = qobject_cast<QPushButton*>(item)) {
+            chain(button);
+        }
     }
 }
 

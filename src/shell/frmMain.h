@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 /// The selection menu: practice, sample test, the two study modes from the study history,
@@ -82,5 +83,9 @@ private:
     QVector<QPushButton*> m_rulesTestButtons;
     bool m_rulesTestButtonsMade = false;
     QVBoxLayout* m_menuButtons = nullptr;
+    /// The scrolling list the rule-set buttons stand in when there are more than a few.
+    QScrollArea* m_rulesList = nullptr;
+    static constexpr int MaxRulesButtonsInPanel = 1;
+    static constexpr int MaxRulesCaptionChars = 48;
     QList<QuestionKey> m_questionKeys; ///< the keys of the loaded questions, made on first need
 };

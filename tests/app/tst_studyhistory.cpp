@@ -421,8 +421,10 @@ private Q_SLOTS:
         tables.PartStart3 = 2;
         tables.PartStart4 = 3;
         SessionState state;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             state.TestQuestions[std::size_t(i)] = tables.Questions[i];
+            state.TestQuestionIndexes[std::size_t(i)] = i;
+        }
         state.TestAnswers[0] = {1, 1};
         state.TestAnswers[1] = {1, 1};
         state.TestAnswers[2] = {0, 0};

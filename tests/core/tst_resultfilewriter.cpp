@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -121,6 +122,65 @@ private Q_SLOTS:
         const std::optional<QString> made = ResultFileWriter::datePartOf(text);
         QCOMPARE(made.value_or(QString()), part);
         QCOMPARE(made.has_value(), !part.isEmpty());
+    }
+
+    // Short dates without padding give two days the same digits: 11 Jan and 1 Nov 2026
+    // are 11/1/26 and 1/11/26 in en_AU. A later day never replaces an earlier day's file,
+    // whichever of the three files it is; a second file of the same day still replaces
+    // the first.
+    void noDayReplacesAnotherDaysFile_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("firstWords");
+        for (const char* locale : {"C", "en_AU", "en_US", "ar_EG", "bn_BD", "fa_IR", "ko_KR", "de_DE"}) {
+            QTest::addRow("%s, test", locale) << locale << "result" << "Tested on ";
+            QTest::addRow("%s, practice", locale) << locale << "prac_result" << "Practice test on ";
+            QTest::addRow("%s, rule set", locale) << locale << "result-current-" << "Tested on ";
+        }
+    }
+
+    void noDayReplacesAnotherDaysFile()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, stem);
+        QFETCH(QString, firstWords);
+        const ScopedLocale pinned{QLocale(locale)};
+        TempHome home;
+        const auto writeDay = [&](const QDate& day) {
+            const ResultFileWriter writer(home.path(), stem, day);
+            const QString path = writer.path();
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return QString();
+            file.write(ResultFileWriter::fileBytes({firstWords + writer.dateText(), QStringLiteral("body")}));
+            return path;
+        };
+
+        // Every day of five years, in order: each keeps a file of its own.
+        const QDate first(2026, 1, 1);
+        const QDate last(2030, 12, 31);
+        QHash<QString, QDate> writtenBy;
+        for (QDate day = first; day <= last; day = day.addDays(1)) {
+            const QString path = writeDay(day);
+            QVERIFY2(!path.isEmpty(), qPrintable(day.toString(Qt::ISODate)));
+            QVERIFY2(!writtenBy.contains(path),
+                     qPrintable(QStringLiteral("%1 replaced the file of %2: %3")
+                                    .arg(day.toString(Qt::ISODate), writtenBy.value(path).toString(Qt::ISODate), path)));
+            writtenBy.insert(path, day);
+        }
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files).size(), int(first.daysTo(last)) + 1);
+
+        // The same day again replaces its own file, under either name.
+        for (const QDate& day : {QDate(2026, 1, 11), QDate(2026, 11, 1)}) {
+            const QString again = writeDay(day);
+            QCOMPARE(writtenBy.value(again), day);
+        }
+        // Where no other day's file stands in the way, the name is the one described.
+        TempHome fresh;
+        const QDate day(2026, 11, 1);
+        QCOMPARE(ResultFileWriter(fresh.path(), stem, day).path(),
+                 QDir(fresh.path()).filePath(stem + ResultFileWriter::datePart(day) + QStringLiteral(".txt")));
     }
 
     void linesAreLatin1WithCrLf()

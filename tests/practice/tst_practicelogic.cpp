@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(practiceResultFileBytes(QStringLiteral("13.déc.26"), PracticeTally{}).left(26),
                  QByteArray("Practice test on 13.d\xe9" "c.26"));
         QCOMPARE(practiceResultFileName(QStringLiteral("131226")), QStringLiteral("prac_result131226.txt"));
-        QCOMPARE(numericDatePart(QDate(2026, 12, 5)), QStringLiteral("5122026"));
+        QCOMPARE(numericDatePart(QDate(2026, 12, 5)), QStringLiteral("05122026"));
     }
 
     void resultFileIsReplacedWholeOrNotAtAll()

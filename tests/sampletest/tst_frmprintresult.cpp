@@ -63,9 +63,11 @@ private Q_SLOTS:
                           .tables();
         for (int i = 0; i < 20; ++i) {
             m_fx.state.TestQuestions[i] = m_fx.tables.Questions.at(3 * i + 2);
+            m_fx.state.TestQuestionIndexes[i] = 3 * i + 2;
             m_fx.state.TestAnswers[i] = TestAnswer{};
         }
         m_fx.state.TestQuestions[2] = m_fx.tables.Questions.at(56); // two options, correct is the second
+        m_fx.state.TestQuestionIndexes[2] = 56;
         m_fx.state.TestAnswers[2] = {1, 1};                      // right
         m_fx.state.TestAnswers[0] = {std::int16_t((m_fx.state.TestQuestions[0].CorrectAnswer + 1) % 3), 0}; // wrong
         m_fx.windows.calls.clear();

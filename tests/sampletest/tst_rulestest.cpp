@@ -7,11 +7,19 @@
 #include "sampletest/RulesDraw.h"
 #include "sampletest/RulesResult.h"
 #include "sampletest/TestDraw.h"
+#include "sampletest/TestHistory.h"
 #include "sampletest/TestResult.h"
 #include "sampletest/TestRulesFile.h"
+#include "content/ContentFile.h"
+#include "content/ContentLoader.h"
+#include "support/ContentFixture.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeServices.h"
 #include "support/QuestionBank.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <QRegularExpression>
 #include <QSet>
@@ -46,6 +54,46 @@ TestRules currentRules()
                                                "part1 = 5\npart2 = 5\npart3 = 5\npart5 = 5\nminutes = 45\n"
                                                "warning_minutes_left = 10\npass_mark = 15\nall_right_parts = 5\n"))
         .ruleSets.value(0);
+}
+
+// What loading a home gave: its tables, the error boxes and the files named in the
+// summary of short files.
+struct LoadedHome {
+    ContentTables tables;
+    QStringList reports;
+    QStringList shortFiles;
+};
+
+LoadedHome loadHome(const TempHome& home)
+{
+    LoadedHome loaded;
+    FakeMessageBoxes boxes;
+    ContentLoadContext context{boxes,
+                               [&](int number, const QString& label, const QString& file) {
+                                   loaded.reports << QStringLiteral("%1 %2 %3").arg(number).arg(label, QFileInfo(file).fileName());
+                               },
+                               [](const QString&) {}, ContentPassword};
+    // Only the question banks: the index files are not the point here.
+    loadContent(loaded.tables, home.path(), QStringLiteral("false"), context);
+    loaded.reports.removeIf([](const QString& report) { return report.endsWith(QLatin1String("pdfindx.etf")); });
+    for (const ContentFileOutcome& file : shortContentFiles(context.outcomes))
+        loaded.shortFiles << QStringLiteral("%1 %2/%3").arg(QFileInfo(file.path).fileName()).arg(file.rowsLoaded).arg(file.rowsHeld);
+    return loaded;
+}
+
+// Every index a few hundred draws take, under the rule set or the rules of 2009.
+QSet<int> indexesEverDrawn(const TestRules& rules, const ContentTables& tables)
+{
+    QSet<int> drawn;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        FakeServices fakes;
+        fakes.random = std::make_shared<RandomSource>(seed);
+        const QVector<int> indexes = rules.isBuiltIn() ? TestDraw::drawQuestionIndexes(tables, fakes.services())
+                                                       : RulesDraw::drawQuestionIndexes(rules, tables, fakes.services());
+        for (int index : indexes)
+            drawn.insert(index);
+    }
+    return drawn;
 }
 
 } // namespace
@@ -217,6 +265,158 @@ private Q_SLOTS:
                      .arg(state.TestQuestions[firstValues].CorrectAnswer + 1)
                      .arg((state.TestQuestions[firstValues].CorrectAnswer + 1) % 3 + 1));
         QCOMPARE(lines.last(), test.result.text + QStringLiteral(" Result = %1/20").arg(expectedRight));
+    }
+
+    // Banks that share question numbers: a values bank numbered from 1, as an author may
+    // number a new bank, and a 2009 test whose Part 2 is numbered from 1 as well. Every
+    // answer to a question of the later bank is wrong; the result, its file and the
+    // history must count those questions, not Part 1's questions of the same numbers.
+    void banksSharingNumbersKeepTheirOwnQuestions_data()
+    {
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<int>("renumberedPart");
+        QTest::newRow("current rules, values numbered from 1") << true << 5;
+        QTest::newRow("2009 rules, Part 2 numbered from 1") << false << 2;
+    }
+
+    void banksSharingNumbersKeepTheirOwnQuestions()
+    {
+        QFETCH(bool, current);
+        QFETCH(int, renumberedPart);
+        ContentTables tables = tablesWithParts({12, 12, 12, 6, 7});
+        for (int k = tables.partFirst(renumberedPart); k < tables.partEnd(renumberedPart); ++k) {
+            QuestionRecord& question = tables.Questions[k];
+            question.QuestNo = std::int16_t(k - tables.partFirst(renumberedPart) + 1);
+            // A right option of its own, so marking against Part 1's twin gives another answer.
+            question.CorrectAnswer = std::int16_t((tables.Questions[question.QuestNo - 1].CorrectAnswer + 1) % 3);
+        }
+        const TestRules rules = current ? currentRules() : TestRules::rules2009();
+        FakeServices fakes;
+        const QVector<int> drawn = current ? RulesDraw::drawQuestionIndexes(rules, tables, fakes.services())
+                                           : TestDraw::drawQuestionIndexes(tables, fakes.services());
+        QCOMPARE(drawn.size(), 20);
+        SessionState state;
+        TestDraw::fillTestQuestions(state, tables, drawn);
+        int wrong = 0;
+        for (int i = 0; i < 20; ++i) {
+            const bool renumbered = tables.partOf(drawn[i]) == renumberedPart;
+            const int right = state.TestQuestions[i].CorrectAnswer;
+            TestDraw::chooseAnswer(state, i, renumbered ? (right + 1) % 3 : right);
+            wrong += renumbered ? 1 : 0;
+        }
+        QVERIFY(wrong > 0);
+
+        QList<int> marked;
+        QStringList fileLines;
+        if (current) {
+            const RulesResult::MarkedTest test = RulesResult::markTest(rules, state, tables);
+            for (const RulesResult::MarkedQuestion& row : test.rows)
+                marked << row.questionIndex;
+            QCOMPARE(test.correctCount, 20 - wrong);
+            QCOMPARE(test.mustRightAsked, 5);
+            QCOMPARE(test.mustRightWrong, 5);
+            QCOMPARE(test.result.text, QStringLiteral("Not passed: all 5 Australian values questions were wrong"));
+            fileLines = RulesResult::resultLines(rules, test, QDate(2026, 12, 13)).mid(2, 20);
+        } else {
+            const TestResult::MarkedTest test = TestResult::markTest(state);
+            for (const TestResult::MarkedQuestion& row : test.rows)
+                marked << row.questionIndex;
+            QCOMPARE(test.correctCount, 20 - wrong);
+            fileLines = TestResult::resultLines(test, QStringLiteral("13/12/26")).mid(1, 20);
+        }
+        QCOMPARE(marked, QList<int>(drawn.cbegin(), drawn.cend()));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY2(fileLines[i].startsWith(QStringLiteral("Question=%1Correct").arg(drawn[i] + 1)),
+                     qPrintable(fileLines[i]));
+
+        const TestRecord record =
+            TestHistory::record(rules, state, tables, QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC), 600, {});
+        QCOMPARE(record.answers.size(), 20);
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(record.answers[i].question.key, QuestionKey::forIndex(tables, drawn[i]).key);
+            QCOMPARE(record.answers[i].right, tables.partOf(drawn[i]) != renumberedPart);
+        }
+    }
+
+    // A bank that is missing leaves its start at 0: the Parts around it must still hold
+    // what they hold, the shortage must name the Part that is really short, and one
+    // missing file gives one box, not a second one in the summary.
+    void missingBankKeepsEveryPartTrue_data()
+    {
+        QTest::addColumn<int>("missingPart");
+        QTest::newRow("testQ2.etf") << 2;
+        QTest::newRow("testQ3.etf") << 3;
+        QTest::newRow("testQ4.etf") << 4;
+    }
+
+    void missingBankKeepsEveryPartTrue()
+    {
+        QFETCH(int, missingPart);
+        const std::array<int, 5> sizes{36, 31, 50, 31, 12};
+        TempHome home;
+        QuestionBank().parts({sizes[0], sizes[1], sizes[2], sizes[3], sizes[4]}).withBookletRows().writeTo(home);
+        const QString missing = QStringLiteral("testQ%1.etf").arg(missingPart);
+        QVERIFY(QFile::remove(home.filePath(missing)));
+        const LoadedHome loaded = loadHome(home);
+        QCOMPARE(loaded.reports, QStringList{QStringLiteral("5 Loadfile ") + missing});
+        QCOMPARE(loaded.shortFiles, QStringList{});
+        for (int part = 1; part <= 5; ++part) {
+            const int expected = part == missingPart ? 0 : sizes[std::size_t(part - 1)];
+            QCOMPARE(loaded.tables.partSize(part), expected);
+            for (int k = loaded.tables.partFirst(part); k < loaded.tables.partEnd(part); ++k)
+                QCOMPARE(loaded.tables.partOf(k), part);
+        }
+        const QString shortage = TestDraw::shortageText(loaded.tables);
+        if (missingPart == 4) {
+            QCOMPARE(shortage, QString());
+            // The 2009 draw takes Part 3 to its own end, never on into the values.
+            for (int index : indexesEverDrawn(TestRules::rules2009(), loaded.tables))
+                QVERIFY2(loaded.tables.partOf(index) >= 1 && loaded.tables.partOf(index) <= 3, qPrintable(QString::number(index)));
+            QVERIFY(indexesEverDrawn(TestRules::rules2009(), loaded.tables).contains(loaded.tables.partEnd(3) - 1));
+        } else {
+            QCOMPARE(shortage, QStringLiteral("The sample test cannot start: it needs %1 questions from Part %2 of the "
+                                              "booklet, but the question bank holds only 0.")
+                                   .arg(missingPart == 2 ? 7 : 10)
+                                   .arg(missingPart));
+        }
+    }
+
+    // An empty values file is named as such; a values row that cannot be read is left
+    // out of every draw, reported once in the summary, and the rows behind it still load.
+    void valuesBankThatIsEmptyOrHasABadRow()
+    {
+        TempHome home;
+        QuestionBank().parts({8, 9, 10, 6, 7}).withBookletRows().writeTo(home);
+        QFile empty(home.filePath(QStringLiteral("testQ5.etf")));
+        QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        empty.close();
+        LoadedHome loaded = loadHome(home);
+        QCOMPARE(loaded.reports, QStringList{});
+        QVERIFY(loaded.tables.hasPart5());
+        QCOMPARE(loaded.tables.partSize(5), 0);
+        QCOMPARE(RulesDraw::shortageText(currentRules(), loaded.tables),
+                 QStringLiteral("The test \"Sample Test (Current Rules)\" cannot start: it needs 5 questions on "
+                                "Australian values, but their file (testQ5.etf) is empty."));
+
+        QStringList rows;
+        for (int n = 1; n <= 7; ++n)
+            rows << QStringLiteral("%1\tValues question %1?\tYes\tNo\tN/A\t0\t24\tBecause %1.").arg(n);
+        rows[2] = QStringLiteral("3\tValues question 3?\tYes"); // too few fields
+        writeContentFile(home, QStringLiteral("testQ5.etf"), rows);
+        loaded = loadHome(home);
+        QCOMPARE(loaded.reports, QStringList{});
+        QCOMPARE(loaded.shortFiles, QStringList{QStringLiteral("testQ5.etf 6/7")});
+        const ContentTables& tables = loaded.tables;
+        QCOMPARE(tables.partSize(5), 7);
+        const int bad = tables.partFirst(5) + 2;
+        QVERIFY(!tables.isAskable(bad));
+        QCOMPARE(tables.Questions[bad + 1].Question, QStringLiteral("Values question 4?"));
+        QCOMPARE(tables.askableOf(5).size(), 6);
+        QVERIFY(RulesDraw::shortageText(currentRules(), tables).isEmpty());
+        const QSet<int> drawn = indexesEverDrawn(currentRules(), tables);
+        QVERIFY(!drawn.contains(bad));
+        for (int k : tables.askableOf(5))
+            QVERIFY(drawn.contains(k));
     }
 
     void clockRunsForTheRuleSetsTime_data()

@@ -7,6 +7,7 @@
 #include "sampletest/SampleTestFlow.h"
 #include "sampletest/frmPrintResult.h"
 #include "shell/ProgramStyle.h"
+#include "shell/RealServices.h"
 #include "shell/frmMain.h"
 #include "support/FakeDisk.h"
 #include "support/FakeServices.h"
@@ -23,6 +24,8 @@
 #include <QRegularExpression>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -251,10 +254,10 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // The index in Questions of the test question at `testIndex`.
+    // The index in Questions of the test question at `testIndex`, as drawn.
     std::int16_t GetQIndexOf(int testIndex) const
     {
-        return std::int16_t(m_state.TestQuestions[testIndex].QuestNo - 1);
+        return std::int16_t(m_state.TestQuestionIndexes[std::size_t(testIndex)]);
     }
 
     QVector<int> drawnQuestionNumbers() const
@@ -376,6 +379,76 @@ private Q_SLOTS:
         QVERIFY(file.contains(verdict.toLatin1()));
         QVERIFY(file.contains("(must be right)"));
         QCOMPARE(m_fakes->messageBoxes->answered().last().request.title, FinishTitle);
+    }
+
+    // A values bank numbered from 1, as an author may number a new bank: its questions
+    // share their numbers with Part 1's. All five values answers wrong must fail the test,
+    // and the review must show the values question that was asked.
+    void valuesBankNumberedFromOneIsMarkedAsAsked()
+    {
+        m_home->write(QStringLiteral("testrules.ini"), CurrentRules);
+        ContentTables tables = makeTablesWithValues(36, 31, 50, 31, 12);
+        for (int k = tables.PartStart5; k < tables.questionEnd(); ++k) {
+            QuestionRecord& question = tables.Questions[k];
+            question.QuestNo = std::int16_t(k - tables.PartStart5 + 1);
+            sampleQuestion(question, 5, 0);
+            // Never the right option of Part 1's question of the same number.
+            question.CorrectAnswer = std::int16_t((tables.Questions[question.QuestNo - 1].CorrectAnswer + 1) % 3);
+        }
+        makeApp(tables);
+        startCurrentRulesFromMenu();
+        answerWholeTest(5, 0);
+        QCOMPARE(result()->LblSummary()->text(), QStringLiteral("Not passed: all 5 Australian values questions were wrong"));
+        QCOMPARE(result()->Lblscore()->text(), QStringLiteral("15/20"));
+        int valuesRow = -1;
+        for (int i = 0; i < 20 && valuesRow < 0; ++i) {
+            if (GetQIndexOf(i) >= m_tables.PartStart5)
+                valuesRow = i;
+        }
+        QVERIFY(valuesRow >= 0);
+        QCOMPARE(result()->lblresult(valuesRow)->text(), QStringLiteral("FAIL"));
+        QVERIFY(resultFile().contains(QStringLiteral("Question=%1Correct").arg(GetQIndexOf(valuesRow) + 1).toLatin1()));
+        bool reviewed = false;
+        whenModalAppears<frmPrintResult>([&](frmPrintResult* window) {
+            const QuestionRecord& asked = m_tables.Questions.at(GetQIndexOf(valuesRow));
+            QCOMPARE(window->Label4()->text(), asked.Question);
+            QCOMPARE(window->LblQuest()->text(),
+                     QStringLiteral("Question %1 (%2)").arg(valuesRow + 1).arg(GetQIndexOf(valuesRow) + 1));
+            QVERIFY(window->LblCorrectAns(asked.CorrectAnswer)->isVisible());
+            reviewed = true;
+            userClick(window->CmdExit());
+        });
+        userClick(result()->Label1(valuesRow));
+        QVERIFY(reviewed);
+    }
+
+    // A rule set with a very long name: the test and result windows stay on the screen,
+    // the name cut on screen and whole in the tip and the accessible name.
+    void longRuleSetNameKeepsTheWindowsOnScreen()
+    {
+        const QString longName = QStringLiteral("Long ") + QString(10000, QLatin1Char('n'));
+        m_home->write(QStringLiteral("testrules.ini"), "[long]\nname = " + longName.toUtf8() +
+                                                           "\npart1 = 4\nminutes = 10\nwarning_minutes_left = 0\n"
+                                                           "pass_mark = 3\n");
+        makeApp(makeTables(5, 9, 12, 3));
+        m_fakes->messageBoxes->expect(QStringLiteral("Information - Please read the %1 instruction!").arg(longName),
+                                      MsgAnswer::Ok);
+        userClick(menu()->rulesTestButtons().at(0));
+        QVERIFY(test());
+        const QSize screen = m_fakes->screen->size;
+        QVERIFY2(test()->width() <= screen.width(), qPrintable(QString::number(test()->width())));
+        for (int i = 0; i < 4; ++i) {
+            answer(true);
+            if (i == 3)
+                m_fakes->messageBoxes->expect(FinishTitle, MsgAnswer::Ok);
+            next();
+        }
+        QVERIFY(result());
+        QVERIFY2(result()->width() <= screen.width(), qPrintable(QString::number(result()->width())));
+        QVERIFY(result()->geometry().right() < screen.width());
+        QCOMPARE(result()->LblRules()->toolTip(), longName);
+        QCOMPARE(result()->LblRules()->accessibleName(), QStringLiteral("Rules: ") + longName);
+        QVERIFY(result()->LblRules()->text().size() < 100);
     }
 
     // A test under the home's rules and a test under the rules of 2009 on one day keep
@@ -628,6 +701,74 @@ private Q_SLOTS:
             QVERIFY(file.endsWith("PASS TESTResult = 20/20\r\n"));
         else
             QVERIFY(file.endsWith("FAIL - Did not pass, results are <75%Result = 0/20\r\n"));
+    }
+
+    // The same on the real boxes: the clock ends the test while Finish, the ten-minute
+    // warning or the rule set's warning is open. The test window goes inside that box's
+    // own loop; the box must go with it, and the result must show.
+    void realBoxOpenWhenTheTimeRunsOut_data()
+    {
+        QTest::addColumn<QString>("openBox");
+        QTest::addColumn<bool>("underRules");
+        QTest::newRow("Finish") << FinishTitle << false;
+        QTest::newRow("ten-minute warning") << WarningTitle << false;
+        QTest::newRow("rule set's warning") << WarningTitle << true;
+    }
+
+    void realBoxOpenWhenTheTimeRunsOut()
+    {
+        QFETCH(QString, openBox);
+        QFETCH(bool, underRules);
+        if (underRules)
+            m_home->write(QStringLiteral("testrules.ini"), CurrentRules);
+        makeApp(underRules ? makeTablesWithValues(36, 31, 50, 31, 12) : makeTables(5, 9, 12, 3), QStringLiteral("true"),
+                [](Services& services) { services.messageBoxes = makeRealServices().messageBoxes; });
+        QStringList titles;
+        const auto pressEnter = [&titles] {
+            whenModalAppears<QMessageBox>([&titles](QMessageBox* box) {
+                titles << box->windowTitle();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        };
+        pressEnter(); // the rules
+        if (underRules)
+            userClick(menu()->rulesTestButtons().at(0));
+        else
+            userClick(menu()->CmdSample());
+        QVERIFY(test());
+        QVERIFY(QTest::qWaitForWindowActive(test()));
+        const QPointer<FrmSampletest> window = test();
+
+        // Inside the open box: the rest of the time runs out, and OK in the time-up box.
+        bool boxWasOpen = false;
+        QPointer<QMessageBox> openOne;
+        whenModalAppears<QMessageBox>([&](QMessageBox* box) {
+            boxWasOpen = box->windowTitle() == openBox;
+            openOne = box;
+            pressEnter();
+            if (FakeTicker* ticker = clockTicker())
+                ticker->tick(2700);
+        });
+        if (openBox == FinishTitle) {
+            const int count = test()->questionCount();
+            for (int i = 0; i < count; ++i) {
+                answer(true);
+                next();
+            }
+        } else {
+            clockTicker()->tick(2100);
+            QTRY_VERIFY(boxWasOpen);
+        }
+        QTRY_VERIFY(result());
+        QVERIFY(boxWasOpen);
+        QCOMPARE(titles.last(), TimeUpTitle);
+        QTRY_VERIFY(!window);
+        QTRY_VERIFY(!openOne);
+        QVERIFY(!test());
+        QVERIFY(result()->isVisible());
+        QCOMPARE(liveWindows<FrmResult>().size(), 1);
+        QVERIFY(!resultFile().isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void ticksDuringTheDrawMeetNoHalfDrawnTest()
@@ -1132,6 +1273,7 @@ private Q_SLOTS:
     {
         ContentTables tables = makeTables(5, 9, 12, 0);
         tables.PartStart4 = 0; // as the loader leaves it when testQ4.etf is missing
+        tables.PartPlaced[3] = false;
         makeApp(tables);
         startFromMenu();
         QVERIFY(test());

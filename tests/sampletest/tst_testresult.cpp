@@ -37,6 +37,7 @@ SessionState finishedTest(const QVector<QuestionRecord>& questions, int right, i
     for (int i = 0; i < SessionState::TestLength; ++i) {
         const QuestionRecord& question = questions.at(5 * i + 1);
         state.TestQuestions[i] = question;
+        state.TestQuestionIndexes[i] = 5 * i + 1;
         if (i < right)
             state.TestAnswers[i] = {question.CorrectAnswer, 1};
         else if (i < right + wrong)
@@ -93,7 +94,7 @@ void tst_TestResult::verdictTurnsAtFifteen()
     QFETCH(QString, verdict);
     QFETCH(QString, score);
     const QVector<QuestionRecord> questions = hundredQuestions();
-    const TestResult::MarkedTest test = TestResult::markTest(finishedTest(questions, right, 2), questions);
+    const TestResult::MarkedTest test = TestResult::markTest(finishedTest(questions, right, 2));
     QCOMPARE(test.verdict(), verdict);
     QCOMPARE(test.score(), score);
     QCOMPARE(test.correctCount + test.wrongCount, 20);
@@ -106,7 +107,7 @@ void tst_TestResult::resultFileByteForByte()
     const QVector<QuestionRecord> questions = hundredQuestions();
     // Only the stored right flag counts: a flag of 0 beside the right option is wrong.
     SessionState state = finishedTest(questions, 12, 2);
-    const TestResult::MarkedTest test = TestResult::markTest(state, questions);
+    const TestResult::MarkedTest test = TestResult::markTest(state);
     const QByteArray bytes = ResultFileWriter::fileBytes(TestResult::resultLines(test, QStringLiteral("13/12/26")));
     // Every number plain, with nothing around it.
     const QByteArray expected =
@@ -135,7 +136,7 @@ void tst_TestResult::resultFileByteForByte()
     QCOMPARE(bytes, expected);
 
     state.TestAnswers[0].Correct = 0;
-    QCOMPARE(TestResult::markTest(state, questions).correctCount, 11);
+    QCOMPARE(TestResult::markTest(state).correctCount, 11);
 }
 
 void tst_TestResult::fileNameFromTheShortDate()

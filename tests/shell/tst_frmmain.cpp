@@ -9,6 +9,8 @@
 #include "support/UserInput.h"
 
 #include <QAccessible>
+#include <QKeySequence>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QPushButton>
 
@@ -161,8 +163,14 @@ private Q_SLOTS:
         QStringList names;
         auto* panel = menu->findChild<QWidget*>(QStringLiteral("Shape3"));
         for (int i = 0; i < panel->layout()->count(); ++i) {
-            if (auto* found = qobject_cast<QPushButton*>(panel->layout()->itemAt(i)->widget()))
+            QWidget* item = panel->layout()->itemAt(i)->widget();
+            if (auto* found = qobject_cast<QPushButton*>(item))
                 names << found->objectName();
+            // More than one rule set: their buttons stand in a list that scrolls.
+            if (item && item->objectName() == QLatin1String("RulesTestList")) {
+                for (QPushButton* listed : item->findChildren<QPushButton*>())
+                    names << listed->objectName();
+            }
         }
         return names;
     }
@@ -240,6 +248,54 @@ private Q_SLOTS:
             menu.hide();
         }
         qApp->setStyleSheet(QString());
+    }
+
+    // However many rule sets the home's file holds, and however long their names, the
+    // whole menu stays on a 1024 x 768 screen: the rule sets scroll in a list of their
+    // own, a long name is cut on its button and whole in its tip and accessible name.
+    void manyRuleSetsKeepEveryButtonOnASmallScreen_data()
+    {
+        QTest::addColumn<int>("ruleSets");
+        QTest::newRow("3") << 3;
+        QTest::newRow("200") << 200;
+    }
+
+    void manyRuleSetsKeepEveryButtonOnASmallScreen()
+    {
+        QFETCH(int, ruleSets);
+        const QString longName = QStringLiteral("Long ") + QString(10000, QLatin1Char('n'));
+        QByteArray file = "[long]\nname = " + longName.toUtf8() + "\npart1 = 4\nminutes = 10\nwarning_minutes_left = 0\npass_mark = 3\n";
+        for (int i = 1; i < ruleSets; ++i)
+            file += QStringLiteral("[set%1]\nname = Rule set %1\npart1 = 4\nminutes = 10\nwarning_minutes_left = 0\npass_mark = 3\n").arg(i).toUtf8();
+        TempHome home;
+        home.write(QStringLiteral("testrules.ini"), file);
+        m_fx->settings.home_path = home.path();
+        m_fx->fakes.screen->size = QSize(1024, 768);
+        qApp->setStyleSheet(programStyleSheet());
+        const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        frmMain menu(m_fx->context());
+        m_menu->hide();
+        menu.load();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QCOMPARE(menu.rulesTestButtons().size(), ruleSets);
+        QVERIFY2(menu.height() <= 768 - 70, qPrintable(QString::number(menu.height())));
+        QVERIFY2(menu.width() <= 1024, qPrintable(QString::number(menu.width())));
+        for (const char* name : {"CmdPractice", "CmdSample", "CmdMistakes", "cmdProgress", "cmdHelp", "CmdAbout", "CmdExit"}) {
+            auto* shown = menu.findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY2(shown && shown->isVisible(), name);
+            const QRect inMenu(shown->mapTo(&menu, QPoint(0, 0)), shown->size());
+            QVERIFY2(menu.rect().contains(inMenu), name);
+            QVERIFY2(shown->height() >= shown->sizeHint().height(), name);
+        }
+        QPushButton* longOne = menu.rulesTestButtons().first();
+        QCOMPARE(longOne->accessibleName(), longName);
+        QVERIFY(longOne->toolTip().contains(longName));
+        QVERIFY(longOne->text().size() < 60);
+        QVERIFY(!QKeySequence::mnemonic(longOne->text()).isEmpty());
+        // Tab runs from the sample test through every rule set on to the study buttons.
+        QCOMPARE(menu.findChild<QPushButton*>(QStringLiteral("CmdSample"))->nextInFocusChain(), longOne);
+        QCOMPARE(menu.rulesTestButtons().last()->nextInFocusChain()->objectName(), QStringLiteral("CmdMistakes"));
+        menu.hide();
     }
 
     void rulesFileAddsATestButtonBelowTheSampleTest()

@@ -172,6 +172,43 @@ private Q_SLOTS:
         QCOMPARE(seen.buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Abort, QMessageBox::Retry,
                                                                     QMessageBox::Ignore}));
     }
+    // The window a box stands over can be deleted while the box is open: a test window
+    // that the clock ends goes once its own handlers have returned, which is inside the
+    // box's loop. The box goes with its window, and the question gets its gentlest answer.
+    void windowDeletedUnderAnOpenBox_data()
+    {
+        QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<MsgAnswer>("expected");
+        QTest::newRow("Finish question") << MsgButtons::OkCancel << MsgAnswer::Cancel;
+        QTest::newRow("warning") << MsgButtons::Ok << MsgAnswer::Ok;
+    }
+
+    void windowDeletedUnderAnOpenBox()
+    {
+        QFETCH(MsgButtons, buttons);
+        QFETCH(MsgAnswer, expected);
+        QPointer<QWidget> window = new QWidget;
+        window->setObjectName(QStringLiteral("FrmSampletest"));
+        window->resize(400, 300);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const Services services = makeRealServices();
+        QPointer<QMessageBox> seen;
+        whenModalAppears<QMessageBox>([&](QMessageBox* box) {
+            seen = box;
+            QCOMPARE(box->parentWidget(), window.data());
+            // Deleted later, as the sample test discards its window: the delete runs in
+            // the box's own loop.
+            window->deleteLater();
+        });
+        const MsgAnswer answer = services.messageBoxes->ask(
+            {QStringLiteral("Have you finish?"), QStringLiteral("Finish"), buttons, MsgIcon::Question, std::nullopt});
+        QVERIFY(!window);
+        QVERIFY(!seen);
+        QCOMPARE(answer, expected);
+    }
+
     // Every button of every box has an access key of its own, which answers the box.
     void everyButtonHasAnAccessKey_data()
     {

@@ -283,7 +283,6 @@ private Q_SLOTS:
             QSKIP("no named pipes on this file system");
         fixture.fakes.messageBoxes->expect(QStringLiteral("Error 75 in Loadfile"), MsgAnswer::Ignore);
         fixture.fakes.messageBoxes->expect(QStringLiteral("Warning!"), MsgAnswer::Ok);
-        fixture.fakes.messageBoxes->expect(QStringLiteral("Warning - Content NOT Loaded"), MsgAnswer::Ok);
 
         // Windows live on this thread, so the start cannot be watched from another one;
         // load the way the splash does on a watched helper thread first, so a loader that
@@ -322,9 +321,8 @@ private Q_SLOTS:
         QFile::remove(fixture.home.filePath(QStringLiteral("testQ2.etf")));
         fixture.fakes.messageBoxes->expect(QStringLiteral("Error 5 in Loadfile"), choice);
         fixture.fakes.messageBoxes->expect(QStringLiteral("Warning!"), MsgAnswer::Ok);
-        // After Abort the program has ended; otherwise the lost file is named once more.
-        if (!exitCode)
-            fixture.fakes.messageBoxes->expect(QStringLiteral("Warning - Content NOT Loaded"), MsgAnswer::Ok);
+        // The missing file has its error box; the summary of short files does not name it
+        // a second time.
 
         StartUp startUp(fixture.windows.context(), fixture.tables, fixture.settings, nullptr);
         startUp.Main();
