@@ -1,6 +1,10 @@
 #include "EtfTool.h"
 
+#include "etf/ContentAims.h"
 #include "etf/ContentCheck.h"
+#include "etf/ContentFigures.h"
+#include "etf/FiguresTable.h"
+#include "etf/HomeFigures.h"
 #include "content/ContentFile.h"
 #include "etf/ContentJson.h"
 #include "core/FileAccess.h"
@@ -42,15 +46,23 @@ const char UsageText[] =
     "  unpack IN.etf         content file -> the table as UTF-8, one row per line\n"
     "  dump HOME             loads HOME as the program does at start-up (audio included)\n"
     "                        and prints the tables and errors as JSON\n"
-    "  check HOME            lists what a content author should fix in HOME, its\n"
-    "                        test rules file testrules.ini included;\n"
-    "                        exits with 0 only when there is nothing\n"
+    "  check HOME [--aims]   lists what a content author should fix in HOME, its\n"
+    "                        test rules file testrules.ini included, and prints the\n"
+    "                        figures of its questions (size of each Part, how often\n"
+    "                        the longest option is right, where right answers stand,\n"
+    "                        how often True is right, repeats, sentence length,\n"
+    "                        reading ease, questions without a hint or a wave);\n"
+    "                        exits with 0 only when there is nothing to fix.\n"
+    "                        Repeated questions and questions without a hint or a\n"
+    "                        wave are always to fix; with --aims, so is every figure\n"
+    "                        of the whole home that misses its aim\n"
     "  history [FILE]        prints a learner's study history as JSON (default: the\n"
     "                        history_path setting, else the user's history.sqlite);\n"
     "                        the file is only read\n"
     "\n"
     "Options:\n"
     "  --password P          the content password (default: the program's own)\n"
+    "  --aims                check: fail when the whole home misses an aim\n"
     "  --help                shows this text\n";
 
 struct Streams {
@@ -66,6 +78,7 @@ struct CommandLine {
     QStringList operands;
     QString password = ContentPassword;
     bool help = false;
+    bool aims = false;
 };
 
 // Every write to the output is checked: a full disk or a closed pipe must not end in a
@@ -135,6 +148,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, Stream
             line.password = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--password="))) {
             line.password = argument.mid(int(qstrlen("--password=")));
+        } else if (argument == QLatin1String("--aims")) {
+            line.aims = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             writeText(io.errors, QStringLiteral("tarvelo-etf: unknown option %1\n").arg(argument));
             return std::nullopt;
@@ -415,11 +430,36 @@ int check(Streams& io, const CommandLine& line)
 
     QStringList problems = checkContentHome(home, line.password);
     problems += testRulesProblems(home, line.password);
+
+    // The figures of the questions. Repeats and missing hints or waves always fail; an
+    // aim missed by the whole home fails only with --aims, and one missed by a single
+    // Part is only a warning, as a small Part may well stray from an aim.
+    const QVector<FigureQuestion> questions = HomeFigures::read(home, line.password);
+    const QVector<ContentFigures> figures = ContentFigures::of(questions);
+    QStringList aimWarnings;
+    problems += ContentFigures::repeatLines(questions);
+    for (qsizetype r = 0; r < figures.size(); ++r) {
+        const ContentFigures& row = figures[r];
+        if (r == figures.size() - 1) { // the whole home
+            problems += ContentAims::faults(row);
+            if (line.aims) {
+                for (const QString& shortfall : ContentAims::shortfalls(row))
+                    problems << QStringLiteral("aim not met: ") + shortfall;
+                continue;
+            }
+        }
+        aimWarnings += ContentAims::shortfalls(row);
+    }
+
     for (const QString& problem : problems)
         writeOut(io, problem + u'\n');
     // Warnings do not fail the check: the program loads these files, only not quite as written.
     for (const QString& warning : contentQuoteWarnings(home, line.password))
         writeOut(io, QStringLiteral("warning: ") + warning + u'\n');
+    for (const QString& warning : aimWarnings)
+        writeOut(io, QStringLiteral("warning: aim not met: ") + warning + u'\n');
+    if (!questions.isEmpty())
+        writeOut(io, FiguresTable::text(figures));
     if (problems.isEmpty()) {
         writeOut(io, QStringLiteral("%1: no problems found\n").arg(home));
         return ExitOk;
@@ -477,6 +517,9 @@ int runCommand(Streams& io)
         writeOut(io, QByteArray(UsageText));
         return ExitUsage;
     }
+
+    if (line->aims && line->command != QLatin1String("check"))
+        return fail(io, line->command, QStringLiteral("--aims belongs to check"), ExitUsage);
 
     const bool takesStdin = line->command == QLatin1String("encrypt") || line->command == QLatin1String("decrypt");
     if (takesStdin && !line->operands.isEmpty())
