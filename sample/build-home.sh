@@ -149,9 +149,9 @@ shopt -u nullglob
 
 start=$SECONDS
 # Each job writes a partial file first so an interrupted build never leaves a cut-off wave.
-# The note of the voice goes first too: were the build stopped half way, the next one
+# A note of another voice goes first too: were the build stopped half way, the next one
 # must not keep the old voice's waves.
-rm -f -- "$voice_note"
+[[ $previous_voice == "$speaker $voice" ]] || rm -f -- "$voice_note"
 jobs=$(nproc 2>/dev/null || echo 2)
 xargs -0 -r -n 2 -P "$jobs" bash -c '
     case $1 in

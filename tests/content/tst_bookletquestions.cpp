@@ -44,6 +44,11 @@ ToolRun makeBooklet(const TempHome& folder, const QByteArray& booklet, const QBy
     for (const auto& [name, rows] : banks)
         arguments << folder.write(name, rows);
     QProcess process;
+    // The maker draws with Qt's painter, which needs a platform even off screen; the
+    // core tests run with none.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TARVELO_MAKEBOOKLET), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};

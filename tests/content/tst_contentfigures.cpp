@@ -134,7 +134,8 @@ private Q_SLOTS:
         for (const ContentFigures& figure : figures)
             names << QStringLiteral("%1=%2").arg(figure.name).arg(figure.questions);
         // Part 3 has no questions and no row; the testable Parts leave out Parts 4 and 5.
-        QCOMPARE(names, QStringList({"Part 1=2", "Part 2=1", "Part 4=1", "Part 5=1", "Parts 1-3=3", "Home=5"}));
+        QCOMPARE(names, QStringList({"Part 1=2", "Part 2=1", "Part 4 (not tested)=1", "Part 5 (values)=1",
+                                     "Parts 1-3 (tested)=3", "Home=5"}));
     }
 
     void longestOptionShare_data()

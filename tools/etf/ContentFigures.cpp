@@ -125,7 +125,9 @@ QVector<ContentFigures> ContentFigures::of(const QVector<FigureQuestion>& questi
     ContentFigures home;
     for (int p = 0; p < 5; ++p)
         parts[std::size_t(p)].name = QStringLiteral("Part %1").arg(p + 1);
-    testable.name = QStringLiteral("Parts 1-3");
+    parts[3].name += QStringLiteral(" (not tested)");
+    parts[4].name += QStringLiteral(" (values)");
+    testable.name = QStringLiteral("Parts 1-3 (tested)");
     home.name = QStringLiteral("Home");
 
     QHash<QString, int> seen;

@@ -13,7 +13,7 @@
 /// The figures that say how fair and how readable a set of questions is: a Part, the
 /// testable Parts together, or the whole home.
 struct ContentFigures {
-    QString name; ///< "Part 2", "Parts 1-3", "Home"
+    QString name; ///< "Part 2", "Part 4 (not tested)", "Parts 1-3 (tested)", "Home"
     int questions = 0;
     int threeOption = 0;             ///< questions with three options
     int longestRight = 0;            ///< ... whose right answer is at least as long as each other option
@@ -30,8 +30,8 @@ struct ContentFigures {
     std::optional<double> positionShare(int position) const;
     std::optional<double> trueShare() const;
 
-    /// Counts `questions`: one row for each Part that has questions, then "Parts 1-3"
-    /// (the testable ones) and "Home" (all of them). Repeats are found over the whole
+    /// Counts `questions`: one row for each Part that has questions, then the testable
+    /// Parts 1 to 3 together, then the whole home. Repeats are found over the whole
     /// list, so they count in the Part of the later question.
     static QVector<ContentFigures> of(const QVector<FigureQuestion>& questions);
     /// One line for each question whose text an earlier one already has, naming both.
