@@ -1,6 +1,6 @@
 #include "BookletQuestions.h"
-#include "support/TempHome.h"
 #include "support/CoreTestMain.h"
+#include "support/TempHome.h"
 
 #include <QProcess>
 
@@ -40,7 +40,8 @@ ToolRun makeBooklet(const TempHome& folder, const QByteArray& booklet, const QBy
                     const QList<std::pair<QString, QByteArray>>& banks)
 {
     QStringList arguments{folder.write(QStringLiteral("booklet.tsv"), booklet),
-                          folder.write(QStringLiteral("pdfindx.tsv"), hints), folder.filePath(QStringLiteral("out.pdf"))};
+                          folder.write(QStringLiteral("pdfindx.tsv"), hints),
+                          folder.filePath(QStringLiteral("out.pdf"))};
     for (const auto& [name, rows] : banks)
         arguments << folder.write(name, rows);
     QProcess process;
@@ -69,9 +70,10 @@ private Q_SLOTS:
     void readsBanksNumberedByTheirNames()
     {
         TempHome folder;
-        const QString third = folder.write(QStringLiteral("testQ3.tsv"),
-                                           "7\tWho?\tA\t\"The \"\"right\"\" one\"\tC\t1\t5\tBecause.\n\n");
-        const QString other = folder.write(QStringLiteral("extra.tsv"), "8\tIt is so.\tFalse\tTrue\tN/A\t1\t6\tYes.\r\n");
+        const QString third =
+            folder.write(QStringLiteral("testQ3.tsv"), "7\tWho?\tA\t\"The \"\"right\"\" one\"\tC\t1\t5\tBecause.\n\n");
+        const QString other =
+            folder.write(QStringLiteral("extra.tsv"), "8\tIt is so.\tFalse\tTrue\tN/A\t1\t6\tYes.\r\n");
         const QString fifth = folder.write(QStringLiteral("testQ5.tsv"), "9\tWhich?\tA\tB\tC\t2\t7\tSee.\n");
         QString error;
         const QList<Question> questions = BookletQuestions::read({third, other, fifth}, error);
@@ -117,15 +119,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Question>>("questions");
         QTest::addColumn<QString>("parts");
-        QTest::newRow("one bank a page") << QList<Question>{onPage(1, 3), onPage(2, 4), onPage(5, 5)}
-                                         << "3:1 4:2 5:5";
-        QTest::newRow("most questions decide")
-            << QList<Question>{onPage(2, 3), onPage(3, 3), onPage(3, 3)} << "3:3";
+        QTest::newRow("one bank a page") << QList<Question>{onPage(1, 3), onPage(2, 4), onPage(5, 5)} << "3:1 4:2 5:5";
+        QTest::newRow("most questions decide") << QList<Question>{onPage(2, 3), onPage(3, 3), onPage(3, 3)} << "3:3";
         QTest::newRow("a tie goes to the lower bank") << QList<Question>{onPage(4, 3), onPage(2, 3)} << "3:2";
         QTest::newRow("a page no question names takes the Part before it")
             << QList<Question>{onPage(1, 3), onPage(4, 5), onPage(5, 8)} << "3:1 4:1 5:4 6:4 7:4 8:5";
-        QTest::newRow("first pages before any question are Part 1")
-            << QList<Question>{onPage(3, 5)} << "3:1 4:1 5:3";
+        QTest::newRow("first pages before any question are Part 1") << QList<Question>{onPage(3, 5)} << "3:1 4:1 5:3";
         QTest::newRow("pages beyond the booklet are left out")
             << QList<Question>{onPage(2, 4), onPage(5, 40)} << "3:1 4:2 5:2";
     }
@@ -179,19 +178,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QByteArray bank = "1\tWho lived here first?\tAboriginal peoples\tB\tC\t0\t3\tE\n"
                                 "2\tWhen?\tIn 1901\tB\tC\t0\t4\tE\n";
-        QTest::newRow("page differs")
-            << QByteArray("1\t3\t50\t110\t495\t160\n2\t3\t50\t110\t495\t160\n") << bank
-            << "question 2 names page 4, but its hint is on page 3";
+        QTest::newRow("page differs") << QByteArray("1\t3\t50\t110\t495\t160\n2\t3\t50\t110\t495\t160\n") << bank
+                                      << "question 2 names page 4, but its hint is on page 3";
         QTest::newRow("no hint") << QByteArray("1\t3\t50\t110\t495\t160\n") << bank
                                  << "question 2 has no hint in the page index";
         QTest::newRow("hint of no question")
             << QByteArray("1\t3\t50\t110\t495\t160\n2\t4\t50\t110\t495\t160\n5\t4\t50\t110\t495\t160\n") << bank
             << "question 5 has a hint but is in no question bank";
-        QTest::newRow("hint beside the paragraphs")
-            << QByteArray("1\t3\t50\t110\t495\t160\n2\t4\t50\t285\t495\t160\n") << bank
-            << "question 2 points at page 4 where no paragraph is";
-        QTest::newRow("no question rows") << QByteArray("1\t3\t50\t110\t495\t160\n") << QByteArray("1\tWho?\n")
-                                          << "line 1: not a question row";
+        QTest::newRow("hint beside the paragraphs") << QByteArray("1\t3\t50\t110\t495\t160\n2\t4\t50\t285\t495\t160\n")
+                                                    << bank << "question 2 points at page 4 where no paragraph is";
+        QTest::newRow("no question rows")
+            << QByteArray("1\t3\t50\t110\t495\t160\n") << QByteArray("1\tWho?\n") << "line 1: not a question row";
     }
 
     void theMakerRefusesHintsTheBanksDisagreeWith()

@@ -2,9 +2,9 @@
 #include "etf/ContentFigures.h"
 #include "etf/EtfTool.h"
 #include "etf/TextCounts.h"
+#include "support/CoreTestMain.h"
 #include "support/QuestionBank.h"
 #include "support/TempHome.h"
-#include "support/CoreTestMain.h"
 
 #include <QBuffer>
 
@@ -54,8 +54,12 @@ QVector<FigureQuestion> questionsOf(const Bank& bank)
 Row sized(int part, int right, int length1, int length2, int length3, const QString& question = QString())
 {
     static int count = 0;
-    return {part, question.isEmpty() ? QStringLiteral("Which one %1?").arg(++count) : question,
-            QString(length1, u'a'), QString(length2, u'b'), QString(length3, u'c'), right};
+    return {part,
+            question.isEmpty() ? QStringLiteral("Which one %1?").arg(++count) : question,
+            QString(length1, u'a'),
+            QString(length2, u'b'),
+            QString(length3, u'c'),
+            right};
 }
 
 Row trueFalse(int part, bool trueIsRight, bool trueFirst = true)
@@ -63,10 +67,14 @@ Row trueFalse(int part, bool trueIsRight, bool trueFirst = true)
     static int count = 0;
     const QString question = QStringLiteral("Statement number %1 holds.").arg(++count);
     if (trueFirst)
-        return {part, question, QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("N/A"),
+        return {part,
+                question,
+                QStringLiteral("True"),
+                QStringLiteral("False"),
+                QStringLiteral("N/A"),
                 trueIsRight ? 0 : 1};
-    return {part, question, QStringLiteral("False"), QStringLiteral("True"), QStringLiteral("n/a"),
-            trueIsRight ? 1 : 0};
+    return {
+        part, question, QStringLiteral("False"), QStringLiteral("True"), QStringLiteral("n/a"), trueIsRight ? 1 : 0};
 }
 
 const ContentFigures& row(const QVector<ContentFigures>& figures, const QString& name)
@@ -149,8 +157,9 @@ private Q_SLOTS:
         QTest::newRow("spaces around an option do not count")
             << Bank{{1, "Which?", "  short  ", "longer", "tiny", 0}} << 0 << 1;
         QTest::newRow("two-option questions are left out") << Bank{trueFalse(1, true), sized(2, 0, 9, 1, 1)} << 1 << 1;
-        QTest::newRow("one in four")
-            << Bank{sized(1, 0, 9, 1, 1), sized(2, 0, 1, 9, 1), sized(3, 1, 1, 1, 9), sized(4, 2, 9, 1, 1)} << 1 << 4;
+        QTest::newRow("one in four") << Bank{sized(1, 0, 9, 1, 1), sized(2, 0, 1, 9, 1), sized(3, 1, 1, 1, 9),
+                                             sized(4, 2, 9, 1, 1)}
+                                     << 1 << 4;
     }
 
     void longestOptionShare()
@@ -206,8 +215,9 @@ private Q_SLOTS:
         QTest::newRow("yes and no are not true/false") << Bank{{1, "Does it?", "Yes", "No", "N/A", 0}} << 0 << 0;
         QTest::newRow("three options are not true/false")
             << Bank{{1, "Which?", "True", "False", "Neither", 0}} << 0 << 0;
-        QTest::newRow("two of four")
-            << Bank{trueFalse(1, true), trueFalse(2, false), trueFalse(3, true, false), trueFalse(5, false)} << 2 << 4;
+        QTest::newRow("two of four") << Bank{trueFalse(1, true), trueFalse(2, false), trueFalse(3, true, false),
+                                             trueFalse(5, false)}
+                                     << 2 << 4;
     }
 
     void trueShare()
@@ -225,17 +235,18 @@ private Q_SLOTS:
         QTest::addColumn<Bank>("bank");
         QTest::addColumn<int>("repeats");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("different texts") << Bank{sized(1, 0, 1, 1, 1, "Who is it?"), sized(1, 0, 1, 1, 1, "Who was it?")}
+        QTest::newRow("different texts") << Bank{sized(1, 0, 1, 1, 1, "Who is it?"),
+                                                 sized(1, 0, 1, 1, 1, "Who was it?")}
                                          << 0 << QStringList{};
-        QTest::newRow("case and punctuation aside")
-            << Bank{sized(1, 0, 1, 1, 1, "Who is Australia's head of state?"),
-                    sized(3, 0, 1, 1, 1, "who is  australias head of state")}
-            << 1 << QStringList{"question 2: the same question as question 1"};
+        QTest::newRow("case and punctuation aside") << Bank{sized(1, 0, 1, 1, 1, "Who is Australia's head of state?"),
+                                                            sized(3, 0, 1, 1, 1, "who is  australias head of state")}
+                                                    << 1 << QStringList{"question 2: the same question as question 1"};
         QTest::newRow("three times is two repeats")
             << Bank{sized(1, 0, 1, 1, 1, "What is it?"), sized(2, 0, 1, 1, 1, "What is it?"),
                     sized(4, 0, 1, 1, 1, "WHAT is it!")}
             << 2
-            << QStringList{"question 2: the same question as question 1", "question 3: the same question as question 1"};
+            << QStringList{"question 2: the same question as question 1",
+                           "question 3: the same question as question 1"};
     }
 
     void repeats()
@@ -286,10 +297,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("syllables");
-        for (const auto& [word, count] : std::initializer_list<std::pair<const char*, int>>{
-                 {"the", 1},    {"made", 1},   {"people", 2},     {"voted", 2},   {"joined", 1}, {"places", 2},
-                 {"free", 1},   {"year", 1},   {"government", 3}, {"citizen", 3}, {"able", 2},   {"whole", 1},
-                 {"Australia's", 3}, {"1788", 4}})
+        for (const auto& [word, count] : std::initializer_list<std::pair<const char*, int>>{{"the", 1},
+                                                                                            {"made", 1},
+                                                                                            {"people", 2},
+                                                                                            {"voted", 2},
+                                                                                            {"joined", 1},
+                                                                                            {"places", 2},
+                                                                                            {"free", 1},
+                                                                                            {"year", 1},
+                                                                                            {"government", 3},
+                                                                                            {"citizen", 3},
+                                                                                            {"able", 2},
+                                                                                            {"whole", 1},
+                                                                                            {"Australia's", 3},
+                                                                                            {"1788", 4}})
             QTest::newRow(word) << QString::fromLatin1(word) << count;
     }
 
@@ -336,9 +357,8 @@ private Q_SLOTS:
         QTest::addColumn<Bank>("bank");
         QTest::addColumn<QStringList>("missed");
         // Balanced: 2 of 6 longest right (33%), two at each position, True right 1 of 2.
-        const Bank balanced{sized(1, 0, 9, 1, 1), sized(1, 1, 9, 1, 1), sized(1, 2, 9, 1, 1),
-                            sized(2, 0, 1, 1, 9), sized(2, 1, 1, 9, 1), sized(2, 2, 1, 9, 1),
-                            trueFalse(3, true),   trueFalse(3, false)};
+        const Bank balanced{sized(1, 0, 9, 1, 1), sized(1, 1, 9, 1, 1), sized(1, 2, 9, 1, 1), sized(2, 0, 1, 1, 9),
+                            sized(2, 1, 1, 9, 1), sized(2, 2, 1, 9, 1), trueFalse(3, true),   trueFalse(3, false)};
         QTest::newRow("balanced and plain") << balanced << QStringList{};
 
         Bank longest = balanced;
@@ -347,9 +367,8 @@ private Q_SLOTS:
 
         // Longest right 2 of 5 and positions 1 and 2 at 2 of 5 are exactly 40%, within
         // their aims; position 3 at 1 of 5 is not.
-        const Bank atTheLimit{sized(1, 0, 9, 1, 1), sized(1, 1, 1, 9, 1), sized(1, 2, 9, 1, 1),
-                              sized(2, 0, 1, 9, 1), sized(2, 1, 9, 1, 1), trueFalse(3, true),
-                              trueFalse(3, false)};
+        const Bank atTheLimit{sized(1, 0, 9, 1, 1), sized(1, 1, 1, 9, 1), sized(1, 2, 9, 1, 1), sized(2, 0, 1, 9, 1),
+                              sized(2, 1, 9, 1, 1), trueFalse(3, true),   trueFalse(3, false)};
         QTest::newRow("40% is within the aim") << atTheLimit << QStringList{"position 3 in 20% (1 of 5)"};
 
         Bank positions = balanced;
@@ -395,8 +414,9 @@ private Q_SLOTS:
 
         const ToolRun plain = runCheck(folder, false);
         QVERIFY2(plain.exitCode == 0, qPrintable(plain.out));
-        QVERIFY2(plain.out.contains(QLatin1String("warning: aim not met: Home: longest option right in 100% (22 of 22)")),
-                 qPrintable(plain.out));
+        QVERIFY2(
+            plain.out.contains(QLatin1String("warning: aim not met: Home: longest option right in 100% (22 of 22)")),
+            qPrintable(plain.out));
         QVERIFY2(!plain.out.contains(QLatin1String("\naim not met")) && !plain.out.startsWith(QLatin1String("aim not")),
                  qPrintable(plain.out));
         const QStringList lines = plain.out.split(u'\n');
@@ -426,8 +446,8 @@ private Q_SLOTS:
 
         const ToolRun run = runCheck(folder, false);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.out.contains(QLatin1String(
-                     "testQ3.etf row 2 (QuestNo 12): the same question as testQ1.etf row 2 (QuestNo 2)")),
+        QVERIFY2(run.out.contains(
+                     QLatin1String("testQ3.etf row 2 (QuestNo 12): the same question as testQ1.etf row 2 (QuestNo 2)")),
                  qPrintable(run.out));
         QVERIFY2(run.out.contains(QLatin1String("Home: 1 question(s) repeat the text of an earlier question")),
                  qPrintable(run.out));
@@ -441,9 +461,9 @@ private Q_SLOTS:
         input.open(QIODevice::ReadOnly);
         output.open(QIODevice::WriteOnly);
         errors.open(QIODevice::WriteOnly);
-        QCOMPARE(runEtfTool({QStringLiteral("dump"), QStringLiteral("."), QStringLiteral("--aims")}, input, output,
-                            errors),
-                 2);
+        QCOMPARE(
+            runEtfTool({QStringLiteral("dump"), QStringLiteral("."), QStringLiteral("--aims")}, input, output, errors),
+            2);
     }
 };
 

@@ -33,8 +33,8 @@ QStringList ContentAims::shortfalls(const ContentFigures& figures)
         }
         for (int position = 0; position < 3; ++position) {
             const int right = figures.rightAt[std::size_t(position)];
-            if (!atLeast(right, figures.threeOption, PositionLeastPercent)
-                || !atMost(right, figures.threeOption, PositionMostPercent)) {
+            if (!atLeast(right, figures.threeOption, PositionLeastPercent) ||
+                !atMost(right, figures.threeOption, PositionMostPercent)) {
                 lines << QStringLiteral("%1: right answer at position %2 in %3 of the three-option questions; the "
                                         "aim is %4-%5%")
                              .arg(name)
@@ -45,9 +45,8 @@ QStringList ContentAims::shortfalls(const ContentFigures& figures)
             }
         }
     }
-    if (figures.trueFalse > 0
-        && (!atLeast(figures.trueRight, figures.trueFalse, TrueLeastPercent)
-            || !atMost(figures.trueRight, figures.trueFalse, TrueMostPercent))) {
+    if (figures.trueFalse > 0 && (!atLeast(figures.trueRight, figures.trueFalse, TrueLeastPercent) ||
+                                  !atMost(figures.trueRight, figures.trueFalse, TrueMostPercent))) {
         lines << QStringLiteral("%1: True right in %2 of the true/false questions; the aim is %3-%4%")
                      .arg(name, percentText(figures.trueRight, figures.trueFalse))
                      .arg(TrueLeastPercent)

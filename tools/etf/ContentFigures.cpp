@@ -104,8 +104,8 @@ bool ContentFigures::isTrueFalse(const QuestionRecord& question)
         return false;
     const QString first = question.Answer1.trimmed().toLower();
     const QString second = question.Answer2.trimmed().toLower();
-    return (first == QLatin1String("true") && second == QLatin1String("false"))
-           || (first == QLatin1String("false") && second == QLatin1String("true"));
+    return (first == QLatin1String("true") && second == QLatin1String("false")) ||
+           (first == QLatin1String("false") && second == QLatin1String("true"));
 }
 
 bool ContentFigures::rightIsLongest(const QuestionRecord& question)

@@ -15,13 +15,13 @@
 struct ContentFigures {
     QString name; ///< "Part 2", "Part 4 (not tested)", "Parts 1-3 (tested)", "Home"
     int questions = 0;
-    int threeOption = 0;             ///< questions with three options
-    int longestRight = 0;            ///< ... whose right answer is at least as long as each other option
-    std::array<int, 3> rightAt{};    ///< ... whose right answer is option 1, 2, 3
-    int trueFalse = 0;               ///< two-option questions whose options are True and False
-    int trueRight = 0;               ///< ... where True is right
-    int repeats = 0;                 ///< questions whose text an earlier question of the home already has
-    TextCounts text;                 ///< the questions and explanations together
+    int threeOption = 0;          ///< questions with three options
+    int longestRight = 0;         ///< ... whose right answer is at least as long as each other option
+    std::array<int, 3> rightAt{}; ///< ... whose right answer is option 1, 2, 3
+    int trueFalse = 0;            ///< two-option questions whose options are True and False
+    int trueRight = 0;            ///< ... where True is right
+    int repeats = 0;              ///< questions whose text an earlier question of the home already has
+    TextCounts text;              ///< the questions and explanations together
     int withoutHint = 0;
     int withoutWaves = 0;
 

@@ -26,18 +26,18 @@ QString FiguresTable::text(const QVector<ContentFigures>& rows)
     QList<QStringList> cells{headings};
     for (const ContentFigures& row : rows) {
         const bool anyText = row.text.words > 0;
-        cells << QStringList{row.name,
-                             QString::number(row.questions),
-                             share(row.longestShare()),
-                             QStringLiteral("%1/%2/%3")
-                                 .arg(share(row.positionShare(0)), share(row.positionShare(1)),
-                                      share(row.positionShare(2))),
-                             share(row.trueShare()),
-                             QString::number(row.repeats),
-                             decimal(row.text.wordsPerSentence(), anyText),
-                             decimal(row.text.readingEase(), anyText),
-                             QString::number(row.withoutHint),
-                             QString::number(row.withoutWaves)};
+        cells << QStringList{
+            row.name,
+            QString::number(row.questions),
+            share(row.longestShare()),
+            QStringLiteral("%1/%2/%3")
+                .arg(share(row.positionShare(0)), share(row.positionShare(1)), share(row.positionShare(2))),
+            share(row.trueShare()),
+            QString::number(row.repeats),
+            decimal(row.text.wordsPerSentence(), anyText),
+            decimal(row.text.readingEase(), anyText),
+            QString::number(row.withoutHint),
+            QString::number(row.withoutWaves)};
     }
     QList<qsizetype> widths(headings.size(), 0);
     for (const QStringList& line : cells) {

@@ -31,8 +31,8 @@ bool hasWaves(const ContentTables& tables, const QDir& audio, int index)
     const QuestionRecord& question = tables.Questions[index];
     if (waves.QuestNo != question.QuestNo)
         return false;
-    return isWave(audio, waves.QuestionWav) && isWave(audio, waves.Answer1Wav) && isWave(audio, waves.Answer2Wav)
-           && (!question.hasThirdOption() || isWave(audio, waves.Answer3Wav));
+    return isWave(audio, waves.QuestionWav) && isWave(audio, waves.Answer1Wav) && isWave(audio, waves.Answer2Wav) &&
+           (!question.hasThirdOption() || isWave(audio, waves.Answer3Wav));
 }
 
 } // namespace

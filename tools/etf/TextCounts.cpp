@@ -14,8 +14,15 @@ bool isWordCharacter(QChar c)
 bool isVowel(QChar c)
 {
     switch (c.unicode()) {
-    case u'a': case u'e': case u'i': case u'o': case u'u': case u'y': return true;
-    default: return false;
+    case u'a':
+    case u'e':
+    case u'i':
+    case u'o':
+    case u'u':
+    case u'y':
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -38,18 +45,18 @@ int TextCounts::syllablesOf(QStringView word)
 
     // A silent final e ("made", "state"), but not in "-le" after a consonant ("people").
     if (letters.endsWith(u'e') && !isVowel(letters[letters.size() - 2])) {
-        const bool consonantLe = letters.endsWith(QLatin1String("le")) && letters.size() > 2
-                                 && !isVowel(letters[letters.size() - 3]);
+        const bool consonantLe =
+            letters.endsWith(QLatin1String("le")) && letters.size() > 2 && !isVowel(letters[letters.size() - 3]);
         if (!consonantLe)
             letters.chop(1);
     } else if (letters.endsWith(QLatin1String("es")) || letters.endsWith(QLatin1String("ed"))) {
         // "votes", "joined": the ending adds no syllable after most letters, but it does
         // after t and d ("voted", "needed") and after s-like sounds ("laws" aside, "places").
         const QChar before = letters[letters.size() - 3];
-        const bool sounded = letters.endsWith(QLatin1String("ed")) ? (before == u't' || before == u'd')
-                                                                  : (before == u's' || before == u'x' || before == u'z'
-                                                                     || before == u'c' || before == u'g'
-                                                                     || letters.endsWith(QLatin1String("hes")));
+        const bool sounded = letters.endsWith(QLatin1String("ed"))
+                                 ? (before == u't' || before == u'd')
+                                 : (before == u's' || before == u'x' || before == u'z' || before == u'c' ||
+                                    before == u'g' || letters.endsWith(QLatin1String("hes")));
         if (!sounded && !isVowel(before))
             letters.chop(2);
     }
@@ -80,9 +87,9 @@ TextCounts TextCounts::of(QStringView text)
             while (i < text.size()) {
                 if (isWordCharacter(text[i])) {
                     ++i;
-                } else if ((text[i] == u'-' || text[i] == u',' || text[i] == u'.') && i + 1 < text.size()
-                           && text[i + 1].isLetterOrNumber()
-                           && (text[i] == u'-' || (text[i - 1].isDigit() && text[i + 1].isDigit()))) {
+                } else if ((text[i] == u'-' || text[i] == u',' || text[i] == u'.') && i + 1 < text.size() &&
+                           text[i + 1].isLetterOrNumber() &&
+                           (text[i] == u'-' || (text[i - 1].isDigit() && text[i + 1].isDigit()))) {
                     ++i;
                 } else {
                     break;
@@ -100,9 +107,9 @@ TextCounts TextCounts::of(QStringView text)
         }
         if ((c == u'.' || c == u'!' || c == u'?') && sentenceOpen) {
             qsizetype next = i + 1;
-            while (next < text.size() && (text[next] == u'.' || text[next] == u'!' || text[next] == u'?'
-                                          || text[next] == u'"' || text[next] == u')' || text[next] == u'\''
-                                          || text[next] == u'\u201d' || text[next] == u'\u2019'))
+            while (next < text.size() &&
+                   (text[next] == u'.' || text[next] == u'!' || text[next] == u'?' || text[next] == u'"' ||
+                    text[next] == u')' || text[next] == u'\'' || text[next] == u'\u201d' || text[next] == u'\u2019'))
                 ++next;
             if (next == text.size() || text[next].isSpace()) {
                 ++counts.sentences;

@@ -18,20 +18,20 @@ bool isTrueFalse(const QString& first, const QString& second, const QString& thi
 {
     const QString a = first.trimmed().toLower(), b = second.trimmed().toLower();
     const bool twoOptions = third == QLatin1String("N/A") || third == QLatin1String("n/a");
-    return twoOptions && ((a == QLatin1String("true") && b == QLatin1String("false"))
-                          || (a == QLatin1String("false") && b == QLatin1String("true")));
+    return twoOptions && ((a == QLatin1String("true") && b == QLatin1String("false")) ||
+                          (a == QLatin1String("false") && b == QLatin1String("true")));
 }
 
 // Words too common to say whether a paragraph is about an answer.
 const QSet<QString>& commonWords()
 {
     static const QSet<QString> words{
-        "the",   "and",  "for",  "are",   "was",   "were",  "with",  "from", "that",  "this", "its",  "their",
-        "they",  "them", "has",  "have",  "had",   "all",   "any",   "not",  "only",  "who",  "what", "which",
-        "when",  "where", "one", "can",   "may",   "must",  "will",  "into", "than",  "then", "there", "these",
-        "those", "been", "being", "but",  "also",  "each",  "every", "other", "some", "such", "very", "more",
-        "most",  "his",  "her",  "our",   "your",  "you",   "she",   "him",   "out",  "about", "over", "does",
-        "did",   "yes",  "true", "false", "people"};
+        "the",   "and",   "for",   "are",   "was",  "were",  "with", "from", "that",  "this",  "its",
+        "their", "they",  "them",  "has",   "have", "had",   "all",  "any",  "not",   "only",  "who",
+        "what",  "which", "when",  "where", "one",  "can",   "may",  "must", "will",  "into",  "than",
+        "then",  "there", "these", "those", "been", "being", "but",  "also", "each",  "every", "other",
+        "some",  "such",  "very",  "more",  "most", "his",   "her",  "our",  "your",  "you",   "she",
+        "him",   "out",   "about", "over",  "does", "did",   "yes",  "true", "false", "people"};
     return words;
 }
 
@@ -136,11 +136,16 @@ QMap<int, int> BookletQuestions::partsOfPages(const QList<Question>& questions, 
 QString BookletQuestions::partTitle(int part)
 {
     switch (part) {
-    case 2: return QStringLiteral("Part 2 \u2014 Democratic beliefs, rights and liberties");
-    case 3: return QStringLiteral("Part 3 \u2014 Government and the law in Australia");
-    case 4: return QStringLiteral("Part 4 \u2014 Australia today and its stories");
-    case 5: return QStringLiteral("Part 5 \u2014 Australian values");
-    default: return QStringLiteral("Part 1 \u2014 Australia and its people");
+    case 2:
+        return QStringLiteral("Part 2 \u2014 Democratic beliefs, rights and liberties");
+    case 3:
+        return QStringLiteral("Part 3 \u2014 Government and the law in Australia");
+    case 4:
+        return QStringLiteral("Part 4 \u2014 Australia today and its stories");
+    case 5:
+        return QStringLiteral("Part 5 \u2014 Australian values");
+    default:
+        return QStringLiteral("Part 1 \u2014 Australia and its people");
     }
 }
 
