@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
 # Builds the sample home folder and a settings folder that points at it.
 #
-#   bash sample/build-home.sh ETF_TOOL SAMPLE_SRC_DIR HOME_OUT_DIR SETTINGS_OUT_DIR
+#   bash sample/build-home.sh ETF_TOOL SAMPLE_SRC_DIR HOME_OUT_DIR SETTINGS_OUT_DIR [--aims]
 #
 # HOME_OUT_DIR receives the encrypted content files (*.etf), the test rules file
 # testrules.ini, the feedback pictures and, under Audio/, the read-aloud wave files and
 # the feedback sounds.
 # SETTINGS_OUT_DIR receives ctinit.ini (CR LF line ends) with home_path set to HOME_OUT_DIR.
+# Last, `tarvelo-etf check --aims` checks the home and prints the figures of its
+# questions. With --aims here the build fails when the check does (repeated questions,
+# questions without a hint or a wave, a figure of the whole home that misses its aim);
+# without it the check's findings are only reported.
 #
-# Running it again is safe: read-aloud wave files are only regenerated when missing
-# or older than the question table they are read from.
+# The read-aloud waves are spoken by flite's "slt" voice, the clearest offline voice,
+# or by espeak-ng where flite has no slt voice, as many at once as there are processors.
+# Running it again is safe: a wave file is only made again when it is missing, older
+# than the question table it is read from, or spoken by another voice.
 set -euo pipefail
 
 die() { echo "build-home.sh: $*" >&2; exit 1; }
 
-[[ $# -eq 4 ]] || die "usage: build-home.sh ETF_TOOL SAMPLE_SRC_DIR HOME_OUT_DIR SETTINGS_OUT_DIR"
+[[ $# -eq 4 || ( $# -eq 5 && $5 == --aims ) ]] \
+    || die "usage: build-home.sh ETF_TOOL SAMPLE_SRC_DIR HOME_OUT_DIR SETTINGS_OUT_DIR [--aims]"
 etf_tool=$1
 src_dir=$2
 home_dir=$3
 settings_dir=$4
+enforce_check=false
+[[ $# -eq 5 ]] && enforce_check=true
 
-for tool in espeak-ng sox convert awk xargs; do
+for tool in sox convert awk xargs iconv; do
     command -v "$tool" >/dev/null 2>&1 || die "required tool '$tool' is not installed"
 done
 [[ -f $etf_tool && -x $etf_tool ]] || die "content tool '$etf_tool' is missing or not executable"
@@ -52,11 +61,25 @@ sed 's/\r$//; s/$/\r/' "$content_dir/testrules.ini" > "$work_dir/testrules.ini"
 mv -f "$work_dir/testrules.ini" "$home_dir/testrules.ini"
 
 # --- read-aloud audio ----------------------------------------------------------------
-voice=en-au
-if ! espeak-ng -v "$voice" -q "test" >/dev/null 2>&1; then
-    voice=en
-    espeak-ng -v "$voice" -q "test" >/dev/null 2>&1 || die "espeak-ng has neither an en-au nor an en voice"
+# flite's slt (16 kHz) speaks far more clearly than its 8 kHz default voice and than
+# espeak-ng; espeak-ng stands in only where slt is missing.
+if command -v flite >/dev/null 2>&1 && flite -lv 2>/dev/null | tr ' ' '\n' | grep -qx slt; then
+    speaker=flite
+    voice=slt
+elif command -v espeak-ng >/dev/null 2>&1; then
+    speaker=espeak-ng
+    voice=en-au
+    if ! espeak-ng -v "$voice" -q "test" >/dev/null 2>&1; then
+        voice=en
+        espeak-ng -v "$voice" -q "test" >/dev/null 2>&1 || die "espeak-ng has neither an en-au nor an en voice"
+    fi
+else
+    die "neither flite with its slt voice nor espeak-ng is installed"
 fi
+# Waves spoken by another voice are made again. The note of the voice lives beside the
+# settings, outside the home, so that it never ships with the home.
+voice_note=$settings_dir/read-aloud-voice.txt
+previous_voice=$(cat "$voice_note" 2>/dev/null || true)
 
 # One line per wave file to speak: NAME <TAB> SOURCE_TABLE <TAB> TEXT.
 # Texts lose one enclosing pair of double quotes and doubled quotes become single ones,
@@ -104,9 +127,16 @@ while IFS=$'\t' read -r wav source text; do
     wanted[$wav]=1
     total=$((total + 1))
     out=$audio_dir/$wav
-    if [[ ! -e $out || $out -ot $source ]]; then
+    if [[ ! -e $out || $out -ot $source || $previous_voice != "$speaker $voice" ]]; then
         todo=$((todo + 1))
-        printf '%s' "$text" > "$work_dir/text$todo.txt"
+        # flite reads plain ASCII: curly quotes and dashes become straight ones, accented
+        # letters plain ones.
+        if [[ $speaker == flite ]]; then
+            printf '%s' "$text" | iconv -f UTF-8 -t ASCII//TRANSLIT > "$work_dir/text$todo.txt" 2>/dev/null \
+                || printf '%s' "$text" > "$work_dir/text$todo.txt"
+        else
+            printf '%s' "$text" > "$work_dir/text$todo.txt"
+        fi
         printf '%s\0%s\0' "$out" "$work_dir/text$todo.txt" >> "$work_dir/jobs"
     fi
 done < "$work_dir/speech.tsv"
@@ -119,10 +149,20 @@ shopt -u nullglob
 
 start=$SECONDS
 # Each job writes a partial file first so an interrupted build never leaves a cut-off wave.
-xargs -0 -r -n 2 -P 2 bash -c '
-    espeak-ng -v "$1" -s 150 -w "$2.part" -f "$3" && mv -f -- "$2.part" "$2"
-' speak "$voice" < "$work_dir/jobs" || die "espeak-ng failed while making read-aloud audio"
-echo "build-home.sh: read-aloud audio: $todo of $total wave files made in $((SECONDS - start)) s (voice $voice)"
+# A note of another voice goes first too: were the build stopped half way, the next one
+# must not keep the old voice's waves.
+[[ $previous_voice == "$speaker $voice" ]] || rm -f -- "$voice_note"
+jobs=$(nproc 2>/dev/null || echo 2)
+xargs -0 -r -n 2 -P "$jobs" bash -c '
+    case $1 in
+        flite) flite -voice "$2" -f "$4" -o "$3.part" ;;
+        *) espeak-ng -v "$2" -s 150 -w "$3.part" -f "$4" ;;
+    esac && [[ -s $3.part ]] && mv -f -- "$3.part" "$3"
+' speak "$speaker" "$voice" < "$work_dir/jobs" || die "$speaker failed while making read-aloud audio"
+printf '%s %s\n' "$speaker" "$voice" > "$voice_note"
+audio_bytes=$(du -sb "$audio_dir" | cut -f1)
+echo "build-home.sh: read-aloud audio: $todo of $total wave files made in $((SECONDS - start)) s" \
+     "with $speaker $voice on $jobs processors; Audio/ holds $((audio_bytes / 1048576)) MiB"
 
 # --- feedback sounds ------------------------------------------------------------------
 synth() { sox -n -r 22050 -b 16 -c 1 "$@"; }
@@ -162,5 +202,13 @@ mv -f "$work_dir/greentick1.gif" "$work_dir/redcross1.gif" "$home_dir/"
 printf '[CTINIT]\r\nhome_path=%s\r\naudio=true\r\npdfURL=%s\r\n' \
     "$home_dir" "http://127.0.0.1:8765/Australian_Citizenship_2009.pdf" > "$work_dir/ctinit.ini"
 mv -f "$work_dir/ctinit.ini" "$settings_dir/ctinit.ini"
+
+# --- check ---------------------------------------------------------------------------------
+# The same check a content author runs, with the figures of the questions in the log.
+if ! "$etf_tool" check "$home_dir" --aims; then
+    $enforce_check && die "the sample home fails 'tarvelo-etf check --aims' (see above)"
+    echo "build-home.sh: warning: the sample home fails 'tarvelo-etf check --aims' (see above);" \
+         "the build goes on as TARVELO_CONTENT_AIMS is OFF"
+fi
 
 echo "build-home.sh: sample home ready in $home_dir"

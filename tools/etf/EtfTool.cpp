@@ -1,6 +1,10 @@
 #include "EtfTool.h"
 
+#include "etf/ContentAims.h"
 #include "etf/ContentCheck.h"
+#include "etf/ContentFigures.h"
+#include "etf/FiguresTable.h"
+#include "etf/HomeFigures.h"
 #include "content/ContentFile.h"
 #include "content/Glossary.h"
 #include "content/HomeFolder.h"
@@ -52,10 +56,17 @@ const char UsageText[] =
     "  unpack IN.etf         content file -> the table as UTF-8, one row per line\n"
     "  dump HOME             loads HOME as the program does at start-up (audio included)\n"
     "                        and prints the tables and errors as JSON\n"
-    "  check HOME            lists what a content author should fix in HOME, its\n"
+    "  check HOME [--aims]   lists what a content author should fix in HOME, its\n"
     "                        test rules file testrules.ini and word list glossary.tsv\n"
-    "                        included;\n"
-    "                        exits with 0 only when there is nothing\n"
+    "                        included, and prints the figures of its questions (size\n"
+    "                        of each Part, how often the longest option is right,\n"
+    "                        where right answers stand, how often True is right,\n"
+    "                        repeats, sentence length, reading ease, questions\n"
+    "                        without a hint or a wave); exits with 0 only when there\n"
+    "                        is nothing to fix. Repeated questions and questions\n"
+    "                        without a hint or a wave are always to fix; with --aims,\n"
+    "                        so is every figure of a bank or the home that misses\n"
+    "                        its aim\n"
     "  history [FILE]        prints a learner's study history as JSON (default: the\n"
     "                        history_path setting, else the user's history.sqlite);\n"
     "                        the file is only read\n"
@@ -67,6 +78,7 @@ const char UsageText[] =
     "\n"
     "Options:\n"
     "  --password P          the content password (default: the program's own)\n"
+    "  --aims                check: fail when the whole home misses an aim\n"
     "  --help                shows this text\n";
 
 struct Streams {
@@ -84,6 +96,7 @@ struct CommandLine {
     QString historyFile; ///< --history FILE
     QString date;        ///< --date YYYY-MM-DD
     bool help = false;
+    bool aims = false;
 };
 
 // Every write to the output is checked: a full disk or a closed pipe must not end in a
@@ -159,6 +172,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, Stream
                 return std::nullopt;
             }
             (argument == QLatin1String("--history") ? line.historyFile : line.date) = arguments[++i];
+        } else if (argument == QLatin1String("--aims")) {
+            line.aims = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             writeText(io.errors, QStringLiteral("tarvelo-etf: unknown option %1\n").arg(argument));
             return std::nullopt;
@@ -441,11 +456,35 @@ int check(Streams& io, const CommandLine& line)
     problems += testRulesProblems(home, line.password);
     // The program shows no word help for a faulty word list, and says nothing: only here is it named.
     Glossary::read(HomeFolder(home).glossary(), &problems);
+
+    // The figures of the questions. Repeats and missing hints or waves always fail; with
+    // --aims, an aim missed by any bank or by the whole home fails too (each bank must be
+    // fair on its own, as a test draws from them together); without it they are warnings.
+    const QVector<FigureQuestion> questions = HomeFigures::read(home, line.password);
+    const QVector<ContentFigures> figures = ContentFigures::of(questions);
+    QStringList aimWarnings;
+    problems += ContentFigures::repeatLines(questions);
+    for (qsizetype r = 0; r < figures.size(); ++r) {
+        const ContentFigures& row = figures[r];
+        if (r == figures.size() - 1) // the whole home
+            problems += ContentAims::faults(row);
+        if (line.aims) {
+            for (const QString& shortfall : ContentAims::shortfalls(row))
+                problems << QStringLiteral("aim not met: ") + shortfall;
+            continue;
+        }
+        aimWarnings += ContentAims::shortfalls(row);
+    }
+
     for (const QString& problem : problems)
         writeOut(io, problem + u'\n');
     // Warnings do not fail the check: the program loads these files, only not quite as written.
     for (const QString& warning : contentQuoteWarnings(home, line.password))
         writeOut(io, QStringLiteral("warning: ") + warning + u'\n');
+    for (const QString& warning : aimWarnings)
+        writeOut(io, QStringLiteral("warning: aim not met: ") + warning + u'\n');
+    if (!questions.isEmpty())
+        writeOut(io, FiguresTable::text(figures));
     if (problems.isEmpty()) {
         writeOut(io, QStringLiteral("%1: no problems found\n").arg(home));
         return ExitOk;
@@ -575,6 +614,9 @@ int runCommand(Streams& io)
         writeOut(io, QByteArray(UsageText));
         return ExitUsage;
     }
+
+    if (line->aims && line->command != QLatin1String("check"))
+        return fail(io, line->command, QStringLiteral("--aims belongs to check"), ExitUsage);
 
     const bool takesStdin = line->command == QLatin1String("encrypt") || line->command == QLatin1String("decrypt");
     if (takesStdin && !line->operands.isEmpty())
