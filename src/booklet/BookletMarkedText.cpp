@@ -150,3 +150,33 @@ QString bookletMarkedText(QPdfDocument& document, int pageIndex, const QRectF& m
         boxes.append(outline.boundingRect());
     return markedTextFromBoxes(all.text(), boxes, mark);
 }
+
+QString readablePageText(const QString& pageText, int limit)
+{
+    // One character more than the limit shows whether the text goes on past it.
+    MarkedTextBuilder builder(limit + 1);
+    for (qsizetype i = 0; i < pageText.size() && !builder.full(); ++i) {
+        const QChar c = pageText.at(i);
+        if (c.isLowSurrogate())
+            continue; // taken with its high surrogate
+        if (isInk(c))
+            builder.take(characterAt(pageText, i));
+        else
+            builder.skip();
+    }
+    QString text = builder.result();
+    if (text.size() > limit) {
+        // Cut after the last whole word that fits.
+        const qsizetype cut = text.lastIndexOf(QLatin1Char(' '), limit);
+        text.truncate(cut > 0 ? cut : limit);
+    }
+    return text;
+}
+
+QString bookletPageText(QPdfDocument& document, int pageIndex, int limit)
+{
+    if (pageIndex < 0 || pageIndex >= document.pageCount() || limit <= 0)
+        return QString();
+    // Line breaks and runs of spaces shrink to one space: twice the limit leaves room for them.
+    return readablePageText(document.getSelectionAtIndex(pageIndex, 0, 2 * limit).text(), limit);
+}

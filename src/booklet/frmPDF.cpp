@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -119,24 +120,34 @@ frmPDF::frmPDF(const AppContext& context, QWidget* parent)
     connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cmdSnd, &QToolButton::clicked, this, &frmPDF::readMarkedParagraph);
 
-    // Keys a reader expects. Shortcuts come before the scroll area's own key handling.
-    const auto shortcut = [this](const QKeySequence& keys, auto slot) {
+    // Keys a reader expects. Shortcuts come before the scroll area's own key handling; each
+    // says what it does for the keyboard help page.
+    const auto shortcut = [this](const QKeySequence& keys, const QString& does, auto slot) {
         auto* result = new QShortcut(keys, this);
+        result->setWhatsThis(does);
         connect(result, &QShortcut::activated, this, slot);
     };
-    shortcut(QKeySequence(Qt::Key_PageDown), &frmPDF::nextPage);
-    shortcut(QKeySequence(Qt::Key_PageUp), &frmPDF::previousPage);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Right), &frmPDF::nextPage);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Left), &frmPDF::previousPage);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { goToPage(1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(pageCount()); });
-    shortcut(QKeySequence(QKeySequence::ZoomIn), &frmPDF::zoomIn);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), &frmPDF::zoomIn);
-    shortcut(QKeySequence(QKeySequence::ZoomOut), &frmPDF::zoomOut);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), &frmPDF::fitPage);
-    shortcut(QKeySequence(Qt::Key_Escape), &QWidget::close);
+    shortcut(QKeySequence(Qt::Key_PageDown), QStringLiteral("Next page"), &frmPDF::nextPage);
+    shortcut(QKeySequence(Qt::Key_PageUp), QStringLiteral("Previous page"), &frmPDF::previousPage);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Right), QStringLiteral("Next page"), &frmPDF::nextPage);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Left), QStringLiteral("Previous page"), &frmPDF::previousPage);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), QStringLiteral("First page"), [this] { goToPage(1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), QStringLiteral("Last page"), [this] { goToPage(pageCount()); });
+    shortcut(QKeySequence(QKeySequence::ZoomIn), QStringLiteral("Make the page bigger"), &frmPDF::zoomIn);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), QStringLiteral("Make the page bigger"), &frmPDF::zoomIn);
+    shortcut(QKeySequence(QKeySequence::ZoomOut), QStringLiteral("Make the page smaller"), &frmPDF::zoomOut);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), QStringLiteral("Show the whole page"), &frmPDF::fitPage);
+    shortcut(QKeySequence(Qt::Key_Escape), QStringLiteral("Close the booklet"), &QWidget::close);
+
+    // The page's text is read after the page is drawn, and only for the page the reader
+    // stops at: turning through many pages asks for the last one's text only.
+    m_pageTextTimer = new QTimer(this);
+    m_pageTextTimer->setSingleShot(true);
+    m_pageTextTimer->setInterval(0);
+    connect(m_pageTextTimer, &QTimer::timeout, this, &frmPDF::updatePageText);
 
     showCurrentPage();
+    updatePageText();
 }
 
 frmPDF::~frmPDF()
@@ -384,6 +395,24 @@ void frmPDF::showCurrentPage()
     m_cmdNext->setEnabled(open && m_currentIndex + 1 < pageCount());
     m_cmdFitWidth->setEnabled(open);
     layoutPage();
+    m_pageTextTimer->start();
+}
+
+void frmPDF::updatePageText()
+{
+    const bool open = m_currentIndex >= 0 && m_document.status() == QPdfDocument::Status::Ready;
+    const QString key = open ? QStringLiteral("%1|%2|%3").arg(m_loadedPath).arg(m_loadedModified.toMSecsSinceEpoch()).arg(m_currentIndex)
+                             : QString();
+    if (key == m_pageTextKey && !m_pageTextKey.isEmpty())
+        return;
+    m_pageTextKey = key;
+    m_pageText = open ? bookletPageText(m_document, m_currentIndex) : QString();
+    // The scroll area takes the focus, the page sits inside it: a screen reader finds the
+    // text on either.
+    const QString description = !open ? QStringLiteral("No booklet is open.")
+                                : m_pageText.isEmpty() ? QStringLiteral("This page has no text.") : m_pageText;
+    m_scroll->setAccessibleDescription(description);
+    m_pageView->setAccessibleDescription(description);
 }
 
 void frmPDF::layoutPage()

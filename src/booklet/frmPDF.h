@@ -11,6 +11,7 @@ class BookletPage;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 
 /// The booklet viewer: the official study booklet opened at a hint's page, with the
@@ -59,6 +60,10 @@ public:
     /// The text of the marked paragraph, from the page under the hint's rectangle; empty
     /// when no document is open or there is no mark.
     QString markedText();
+    /// The text of the page shown, as screen readers get it (the page view's accessible
+    /// description); worked out just after the page is shown, so it may lag one turn of
+    /// the event loop behind. Empty when no document is open.
+    QString pageText() const { return m_pageText; }
     /// What the speaker button does: the voice reads the marked paragraph.
     void readMarkedParagraph();
 
@@ -82,6 +87,8 @@ private:
     /// Stops the voice when this window set it reading.
     void stopReadingAloud();
     void showCurrentPage();
+    /// Gives the shown page's text to screen readers.
+    void updatePageText();
     void layoutPage();
     void setZoom(double zoom);
     void scrollToMark();
@@ -125,5 +132,9 @@ private:
     /// The text of the mark last looked for, and what it was looked for on.
     QString m_markedText;
     QString m_markedKey;
+    /// The shown page's text for screen readers, and the page it belongs to.
+    QString m_pageText;
+    QString m_pageTextKey;
+    QTimer* m_pageTextTimer = nullptr;
     bool m_readingAloud = false; ///< the voice was set reading by this window and not stopped since
 };

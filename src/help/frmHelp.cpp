@@ -150,15 +150,19 @@ frmHelp::frmHelp(const AppContext& context, QWidget* parent)
             openPage({item->data(PageRole).toString(), QString()});
     });
 
+    // Each shortcut says what it does, for the keyboard help page.
     auto* findShortcut = new QShortcut(QKeySequence::Find, this);
+    findShortcut->setWhatsThis(QStringLiteral("Search the help pages"));
     connect(findShortcut, &QShortcut::activated, this, [this] {
         m_tabs->setCurrentIndex(1);
         m_searchText->setFocus();
         m_searchText->selectAll();
     });
     auto* backShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    backShortcut->setWhatsThis(QStringLiteral("Back to the page you read before"));
     connect(backShortcut, &QShortcut::activated, m_page, &QTextBrowser::backward);
     auto* forwardShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
+    forwardShortcut->setWhatsThis(QStringLiteral("Forward again"));
     connect(forwardShortcut, &QShortcut::activated, m_page, &QTextBrowser::forward);
 
     setTabOrder(m_back, m_forward);

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmAns"));
@@ -36,6 +38,14 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
     m_wordHelp = new WordHelp(m_context, this);
     m_label1->setWordWrap(true);
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The right answer in words, for every learner, not only those who hear the speaker button.
+    m_lblRightAnswer = new QLabel(this);
+    m_lblRightAnswer->setObjectName(QStringLiteral("lblRightAnswer"));
+    m_lblRightAnswer->setTextFormat(Qt::PlainText);
+    m_lblRightAnswer->setWordWrap(true);
+    m_lblRightAnswer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lblRightAnswer->hide();
 
     m_command1 = widgets::makeButton(this, QStringLiteral("Command1"), QStringLiteral("&Explain"),
                                      QStringLiteral("Click here to give a brief explanation of this answer"),
@@ -69,6 +79,7 @@ frmAns::frmAns(const AppContext& context, QWidget* parent) : QDialog(parent), m_
     page->setContentsMargins(24, 24, 24, 18);
     page->setSpacing(18);
     page->addLayout(top, 1);
+    page->addWidget(m_lblRightAnswer);
     page->addLayout(buttons);
 
     connect(m_command1, &QPushButton::clicked, this, &frmAns::Command1_Click);
@@ -105,6 +116,47 @@ void frmAns::done(int result)
     QDialog::done(result);
 }
 
+void frmAns::setQuestionIndex(int index)
+{
+    m_questionIndex = index;
+    const QString answer = rightAnswer();
+    const QString text = answer.isEmpty() ? QString() : QStringLiteral("The right answer is: %1").arg(answer);
+    m_lblRightAnswer->setText(text);
+    m_lblRightAnswer->setAccessibleName(text);
+    m_lblRightAnswer->setVisible(!text.isEmpty());
+}
+
+QString frmAns::rightAnswer() const
+{
+    const auto& questions = m_context.tables.Questions;
+    if (m_questionIndex < 0 || m_questionIndex >= questions.size())
+        return QString();
+    const QuestionRecord& question = questions.at(m_questionIndex);
+    const QString options[] = {question.Answer1, question.Answer2, question.Answer3};
+    if (question.CorrectAnswer < 0 || question.CorrectAnswer > 2)
+        return QString();
+    return options[question.CorrectAnswer];
+}
+
+void frmAns::fitToTexts()
+{
+    // A window does not follow the height its wrapped labels need at its width: a long
+    // answer would be cut off at the bottom. Taller first, then wider where the screen ends.
+    QLayout* page = layout();
+    page->activate();
+    const QSize screen = m_context.services.screen ? m_context.services.screen->screenSize() : QSize();
+    const int highest = screen.isValid() ? screen.height() * 8 / 10 : QWIDGETSIZE_MAX;
+    const int widest = screen.isValid() ? std::max(width(), screen.width() * 8 / 10) : width();
+    int w = width();
+    int needed = page->hasHeightForWidth() ? page->totalHeightForWidth(w) : page->totalSizeHint().height();
+    while (needed > highest && w < widest) {
+        w = std::min(widest, w + 100);
+        needed = page->totalHeightForWidth(w);
+    }
+    if (w != width() || needed > height())
+        resize(w, std::max(height(), needed));
+}
+
 void frmAns::setExplanation(const QString& explanation, std::int16_t rightFlag, std::int16_t page)
 {
     m_explanation = explanation;
@@ -138,6 +190,7 @@ void frmAns::setVerdict(const QString& text)
 
 void frmAns::showEvent(QShowEvent* event)
 {
+    fitToTexts();
     m_soundDue = true;
     QDialog::showEvent(event);
 }
@@ -162,16 +215,8 @@ QString frmAns::spokenAnswer(bool right, const QString& rightAnswer)
 
 void frmAns::CmdSnd_Click()
 {
-    const auto& questions = m_context.tables.Questions;
-    QString rightAnswer;
-    if (m_questionIndex >= 0 && m_questionIndex < questions.size()) {
-        const QuestionRecord& question = questions.at(m_questionIndex);
-        const QString options[] = {question.Answer1, question.Answer2, question.Answer3};
-        if (question.CorrectAnswer >= 0 && question.CorrectAnswer <= 2)
-            rightAnswer = options[question.CorrectAnswer];
-    }
     // The verdict and the answer are one text: no recorded wave holds both, so the voice reads it.
-    readAloud(m_context.services, m_context.settings, false, QString(), spokenAnswer(m_rightFlag == 1, rightAnswer));
+    readAloud(m_context.services, m_context.settings, false, QString(), spokenAnswer(m_rightFlag == 1, rightAnswer()));
 }
 
 void frmAns::Command1_Click()

@@ -29,8 +29,9 @@ public:
 
     void setExplanation(const QString& explanation, std::int16_t rightFlag, std::int16_t page);
     void SetSound(const QString& path);
-    /// The question whose booklet entry the explanation's hint button uses.
-    void setQuestionIndex(int index) { m_questionIndex = index; }
+    /// The question whose booklet entry the explanation's hint button uses, and whose
+    /// right answer the window shows in words.
+    void setQuestionIndex(int index);
     /// Shows the picture file in Picture1. False when it cannot be read.
     bool loadPicture(const QString& path);
     void setVerdict(const QString& text);
@@ -49,6 +50,10 @@ private:
     void Command1_Click();
     void CmdSnd_Click();
     void settle();
+    /// The right option's text of the question shown, empty when the index has none.
+    QString rightAnswer() const;
+    /// Grows the window to the height its wrapped texts need, so none is cut off.
+    void fitToTexts();
 
     AppContext m_context;
     QString m_explanation;
@@ -59,6 +64,7 @@ private:
     bool m_soundDue = false; ///< the sound of this showing has not been played yet
     QLabel* m_picture1 = nullptr;
     QLabel* m_label1 = nullptr;
+    QLabel* m_lblRightAnswer = nullptr;
     QPushButton* m_command1 = nullptr;
     WordHelp* m_wordHelp = nullptr;
     QPushButton* m_cmdBack = nullptr;

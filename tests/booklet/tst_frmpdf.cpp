@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -108,6 +109,10 @@ private Q_SLOTS:
     void markedTextOfDensePagesInBoundedTime_data();
     void markedTextOfDensePagesInBoundedTime();
     void markedTextKeepsToItsLimit();
+    void screenReadersGetThePageText();
+    void pageTextOfADensePageKeepsToItsLimit();
+    void pageTextIsCleanedForReading_data();
+    void pageTextIsCleanedForReading();
     void hintViewIsReadableOnASmallScreen_data();
     void hintViewIsReadableOnASmallScreen();
     void veryThinPageIsShownAsAPage();
@@ -372,6 +377,117 @@ void tst_FrmPdf::markedTextKeepsToItsLimit()
     QVERIFY(first.size() <= 100 && first.size() > 80);
     QVERIFY(everything.startsWith(first + QLatin1Char(' ')));
     QCOMPARE(bookletMarkedText(document, 0, whole).size() <= MaximumMarkedCharacters, true);
+}
+
+namespace {
+
+QString accessibleDescription(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+} // namespace
+
+// A screen reader gets the text of the page shown, not only of the marked paragraph: on
+// the page view and on the scroll area that holds the focus, following every turn of
+// the page, a new download and a booklet that could not be opened.
+void tst_FrmPdf::screenReadersGetThePageText()
+{
+    ViewerHarness h;
+    QCOMPARE(accessibleDescription(h.area()), QStringLiteral("No booklet is open."));
+    QCOMPARE(h.open(3), frmPDF::LoadResult::Shown);
+    QVERIFY(QTest::qWaitForWindowActive(h.viewer.get()));
+    QTRY_COMPARE(accessibleDescription(h.area()), QStringLiteral("Page 3"));
+    QCOMPARE(accessibleDescription(h.viewer->pageView()), QStringLiteral("Page 3"));
+    QCOMPARE(h.viewer->pageText(), QStringLiteral("Page 3"));
+    QTest::keyClick(h.viewer.get(), Qt::Key_PageDown);
+    QTRY_COMPARE(accessibleDescription(h.area()), QStringLiteral("Page 4"));
+    userClick(h.button("cmdPrevious"));
+    userClick(h.button("cmdPrevious"));
+    QTRY_COMPARE(accessibleDescription(h.area()), QStringLiteral("Page 2"));
+
+    // A page of several lines gives all of them, in reading order, with single spaces.
+    const QStringList lines{QStringLiteral("Our Common Bond"), QStringLiteral("Part 1: Australia and its people"),
+                            QStringLiteral("Australia is a land of many cultures.")};
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(QPointF(60, 100 + 40 * i), lines.at(i));
+    }
+    h.home.write(BookletFile::FileName, pdf + QByteArray(5000000, '\n'));
+    QCOMPARE(h.open(1, QRect(0, 0, 10, 10)), frmPDF::LoadResult::Shown);
+    QTRY_COMPARE(accessibleDescription(h.area()), lines.join(QLatin1Char(' ')));
+
+    // A booklet that cannot be opened leaves no old page's text behind.
+    h.home.write(BookletFile::FileName, QByteArray(5000000, 'x'));
+    QCOMPARE(h.open(1), frmPDF::LoadResult::Unreadable);
+    QTRY_COMPARE(accessibleDescription(h.area()), QStringLiteral("No booklet is open."));
+    QVERIFY(h.viewer->pageText().isEmpty());
+    h.viewer->close();
+}
+
+// The text of a page crowded with characters is read in one bounded request: it stops at
+// the limit, after a whole word, and is the page's text up to there.
+void tst_FrmPdf::pageTextOfADensePageKeepsToItsLimit()
+{
+    const DensePage page = densePage(400, 95, 6.0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dense.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page.pdf);
+    file.close();
+    QPdfDocument document;
+    QCOMPARE(document.load(path), QPdfDocument::Error::None);
+    const QString everything = page.expected(0, 399, 0, 95);
+    QVERIFY(everything.size() > MaximumPageCharacters);
+
+    QString text;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        const Watchdog watchdog(60, "Reading the text of a dense page");
+        text = bookletPageText(document, 0);
+    }
+    qInfo("%d characters of a page of %lld in %lld ms", int(text.size()), qlonglong(everything.size()),
+          qlonglong(timer.elapsed()));
+    QVERIFY(text.size() <= MaximumPageCharacters && text.size() > MaximumPageCharacters - 10);
+    QVERIFY(everything.startsWith(text + QLatin1Char(' ')));
+
+    const QString first = bookletPageText(document, 0, 100);
+    QVERIFY(first.size() <= 100 && first.size() > 90);
+    QVERIFY(everything.startsWith(first + QLatin1Char(' ')));
+    QVERIFY(bookletPageText(document, 1).isEmpty());
+    QVERIFY(bookletPageText(document, -1).isEmpty());
+}
+
+void tst_FrmPdf::pageTextIsCleanedForReading_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("readable");
+    QTest::newRow("lines") << QStringLiteral("Our Common Bond\r\nPart 1 \r\n\r\n  Australia") << 100
+                           << QStringLiteral("Our Common Bond Part 1 Australia");
+    QTest::newRow("control characters") << QStringLiteral("hyphen\x02" "ated\x01 words\tand\x0c" "tabs") << 100
+                                        << QStringLiteral("hyphen ated words and tabs");
+    QTest::newRow("a character beyond 16 bits") << QStringLiteral("a \U0001D400 b") << 100
+                                                << QStringLiteral("a \U0001D400 b");
+    QTest::newRow("cut after a word") << QStringLiteral("one two three four") << 10 << QStringLiteral("one two");
+    QTest::newRow("nothing to read") << QStringLiteral(" \r\n\x01 ") << 100 << QString();
+}
+
+void tst_FrmPdf::pageTextIsCleanedForReading()
+{
+    QFETCH(QString, raw);
+    QFETCH(int, limit);
+    QFETCH(QString, readable);
+    QCOMPARE(readablePageText(raw, limit), readable);
 }
 
 void tst_FrmPdf::hintViewIsReadableOnASmallScreen_data()

@@ -81,9 +81,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_help));
         QCOMPARE(m_help->windowTitle(), QStringLiteral("TarVELO(TM) - Tarvelo2 Help"));
         QCOMPARE(topLevelNames(m_help->tvwContents()),
-                 (QStringList{"Welcome to Tarvelo2", "Studying", "Using Tarvelo2"}));
+                 (QStringList{"Welcome to Tarvelo2", "Studying", "Your study history", "Using Tarvelo2"}));
         QTreeWidgetItem* studying = findItem(m_help->tvwContents(), QStringLiteral("Studying"));
-        QCOMPARE(studying->childCount(), 5);
+        QCOMPARE(studying->childCount(), 6);
         QVERIFY(studying->isExpanded());
         QCOMPARE(m_help->currentPage(), QStringLiteral("welcome.html"));
         QVERIFY(pageText().contains(QStringLiteral("Tarvelo2 helps you get ready for the Australian Citizenship Test")));
@@ -407,7 +407,8 @@ private Q_SLOTS:
         QFile sample(SampleHelp);
         QVERIFY(sample.open(QIODevice::ReadOnly));
         QByteArray oneByte = sample.readAll();
-        oneByte[1020] = char(oneByte.at(1020) ^ 0x02);
+        const qsizetype slash = oneByte.indexOf("}/InstanceData/ResetTable") + 1; // in the reset table's name
+        oneByte[slash] = char(oneByte.at(slash) ^ 0x02);
         QTest::newRow("one byte damaged") << oneByte << "Error - Help file damaged"
                                           << "The help file is damaged and cannot be shown:";
     }

@@ -104,7 +104,7 @@ private Q_SLOTS:
         const HelpFile& help = *opened.file;
         QCOMPARE(help.title(), QStringLiteral("Tarvelo2 Help"));
         QCOMPARE(help.startPage().path, QStringLiteral("welcome.html"));
-        QCOMPARE(help.contents().entryCount, 10);
+        QCOMPARE(help.contents().entryCount, 17);
         QCOMPARE(help.contents().entries.at(1).children.at(1).name, QStringLiteral("The sample test"));
         QCOMPARE(help.pageTitle(QStringLiteral("keyboard.html")), QStringLiteral("Keyboard keys"));
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
         // One wrong byte where it was first seen to kill the program, then each header and
         // table that chmlib trusts, then files cut short.
         for (const char* damage :
-             {"byte 1020", "reset table in a section that does not exist", "compression window of zero",
+             {"one byte in the reset table's name", "reset table in a section that does not exist", "compression window of zero",
               "no windows per reset", "reset interval of one byte", "reset table frames of zero bytes",
               "reset table with endless frames", "reset table frame past the content", "reset table frames out of order",
               "compressed length past the content", "directory chunks of zero bytes", "directory chunks of 4 GB",
@@ -231,7 +231,12 @@ private Q_SLOTS:
         QByteArray bad = good;
         const qsizetype table = at.resetTable + qsizetype(qFromLittleEndian<quint32>(good.constData() + at.resetTable + 12));
         const std::map<QString, std::function<void()>> corruptions{
-            {"byte 1020", [&] { bad[1020] = char(bad.at(1020) ^ 0x02); }},
+            // The byte first seen to kill the program: the '/' in the reset table's name
+            // in the directory, wherever the file's other names put it.
+            {"one byte in the reset table's name", [&] {
+                 const qsizetype slash = good.indexOf("}/InstanceData/ResetTable") + 1;
+                 bad[slash] = char(bad.at(slash) ^ 0x02);
+             }},
             {"reset table in a section that does not exist", [&] { bad[at.resetSection] = 5; }},
             {"compression window of zero", [&] { put32(bad, at.controlData + 0x10, 0); }},
             {"no windows per reset", [&] { put32(bad, at.controlData + 0x14, 0); }},

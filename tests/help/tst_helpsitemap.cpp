@@ -89,15 +89,17 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Sitemap map = parseSitemap(file.readAll());
         QVERIFY(!map.truncated);
-        QCOMPARE(map.entryCount, 10);
+        QCOMPARE(map.entryCount, 17);
         QCOMPARE(names(map.entries),
-                 (QStringList{"Welcome to Tarvelo2", "Studying", "Using Tarvelo2"}));
+                 (QStringList{"Welcome to Tarvelo2", "Studying", "Your study history", "Using Tarvelo2"}));
         QCOMPARE(map.entries.at(0).page, QStringLiteral("welcome.html"));
         QVERIFY(map.entries.at(1).page.isEmpty()); // a heading
         QCOMPARE(names(map.entries.at(1).children),
                  (QStringList{"How to practise", "The sample test", "The rules of the test, then and now",
-                              "What hints do", "Where results are saved"}));
-        QCOMPARE(map.entries.at(2).children.at(1).page, QStringLiteral("screenreader.html"));
+                              "What hints do", "Where results are saved", "Word help"}));
+        QCOMPARE(names(map.entries.at(2).children),
+                 (QStringList{"My Mistakes", "Today's Review", "I guessed", "My Progress", "Am I ready?"}));
+        QCOMPARE(map.entries.at(3).children.at(1).page, QStringLiteral("screenreader.html"));
         QCOMPARE(firstPageEntry(map.entries)->page, QStringLiteral("welcome.html"));
     }
 

@@ -88,24 +88,8 @@ private Q_SLOTS:
         QVERIFY2(results.contains(practiceFile), qPrintable(practiceFile));
         QVERIFY2(results.contains(QLatin1Char(' ') + testFile), qPrintable(testFile));
 
-        // Every key the help gives for the menu is a button's key there.
-        WindowFixture fx;
-        Application app(fx.fakes.services(), fx.tables, fx.settings, fx.state);
-        QStringList captions;
-        for (QPushButton* button : app.mainMenu()->findChildren<QPushButton*>())
-            captions << button->text();
-        const QString keyboard = text(QStringLiteral("keyboard.html"));
-        const QString menuKeys = keyboard.section(QStringLiteral("On the menu"), 1).section(QStringLiteral("While practising"), 0, 0);
-        const QRegularExpression altKey(QStringLiteral("Alt\\+([A-Z])\\b"));
-        int keys = 0;
-        for (const QRegularExpressionMatch& key : altKey.globalMatch(menuKeys)) {
-            ++keys;
-            const QString mark = QLatin1Char('&') + key.captured(1);
-            QVERIFY2(std::any_of(captions.cbegin(), captions.cend(),
-                                 [&](const QString& caption) { return caption.contains(mark, Qt::CaseInsensitive); }),
-                     qPrintable(key.captured(0)));
-        }
-        QCOMPARE(keys, 6);
+        // The keyboard page is made from the windows themselves: see tst_keyboardpage.
+
 
         // No page promises more than the program keeps.
         for (const HelpSearchHit& hit : opened.file->search(QStringLiteral("every")))

@@ -14,6 +14,7 @@
 #include "support/UserInput.h"
 #include "support/WidgetLookup.h"
 #include "session/StudyHistory.h"
+#include "shell/ProgramStyle.h"
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
@@ -930,6 +931,69 @@ private Q_SLOTS:
         QVERIFY(!feedbackSpeaker);
         QVERIFY(!explainSpeaker);
         window->hide();
+    }
+
+    void theFeedbackShowsTheRightAnswerInWords_data()
+    {
+        QTest::addColumn<bool>("isRight");
+        QTest::addColumn<QString>("answer");
+        const QString longAnswer =
+            QStringLiteral("The Governor-General, who acts on the advice of the Prime Minister and the other "
+                           "Ministers of the Federal Executive Council, and who represents the King in "
+                           "Australia in every one of the formal duties of the head of state, such as opening "
+                           "Parliament and signing laws, as the Constitution says");
+        QTest::newRow("right, short") << true << QStringLiteral("Canberra");
+        QTest::newRow("wrong, short") << false << QStringLiteral("Canberra");
+        QTest::newRow("wrong, long") << false << longAnswer;
+        QTest::newRow("wrong, long, with markup") << false << QStringLiteral("<b>A & B</b> ") + longAnswer;
+    }
+
+    // Beside the verdict, the feedback shows the right answer in words (a learner who does
+    // not hear the speaker button reads it), as plain text and to screen readers. On a
+    // 1024 x 768 screen, in the program's style, a long answer wraps and nothing is cut off.
+    void theFeedbackShowsTheRightAnswerInWords()
+    {
+        QFETCH(bool, isRight);
+        QFETCH(QString, answer);
+        WindowFixture fx;
+        TempHome home;
+        home.write(QStringLiteral("greentick1.gif"), TinyGif);
+        home.write(QStringLiteral("redcross1.gif"), TinyGif);
+        fx.settings.home_path = home.path();
+        fx.fakes.screen->size = QSize(1024, 768);
+        fx.tables = QuestionBank().parts({3, 1, 1, 1}).shape([&](QuestionRecord& q, int, int) {
+            if (q.QuestNo == 2) {
+                q.Answer2 = answer;
+                q.CorrectAnswer = 1;
+            }
+        }).tables();
+        qApp->setStyleSheet(programStyleSheet());
+        QString verdict, shown, spokenName;
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            QVERIFY(QTest::qWaitForWindowExposed(feedback));
+            verdict = labelText(feedback, QStringLiteral("Label1"));
+            auto* label = child<QLabel>(feedback, QStringLiteral("lblRightAnswer"));
+            QVERIFY(label->isVisible());
+            shown = label->text();
+            spokenName = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            QVERIFY2(feedback->width() <= 1024 && feedback->height() <= 768,
+                     qPrintable(QStringLiteral("%1x%2").arg(feedback->width()).arg(feedback->height())));
+            // Every shown part lies inside the window, and each text has the height it needs.
+            for (QWidget* part : feedback->findChildren<QWidget*>()) {
+                if (!part->isVisible())
+                    continue;
+                const QRect inWindow(part->mapTo(feedback, QPoint(0, 0)), part->size());
+                QVERIFY2(feedback->rect().contains(inWindow), qPrintable(part->objectName()));
+                if (auto* text = qobject_cast<QLabel*>(part); text && text->wordWrap())
+                    QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(part->objectName()));
+            }
+            userClick(feedback, QStringLiteral("cmdBack"));
+        });
+        LoadAns(fx.context(), nullptr, isRight, QString(), QStringLiteral("Because."), 4, 1);
+        qApp->setStyleSheet(QString());
+        QCOMPARE(verdict, isRight ? QStringLiteral("Answer is CORRECT!") : QStringLiteral("Answer is INCORRECT!"));
+        QCOMPARE(shown, QStringLiteral("The right answer is: ") + answer);
+        QCOMPARE(spokenName, shown);
     }
 
     // Reading a text with the voice, then a wave, then the voice again: each new sound
