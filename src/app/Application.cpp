@@ -12,6 +12,7 @@
 #include "sampletest/FrmResult.h"
 #include "sampletest/FrmSampletest.h"
 #include "sampletest/SampleTestFlow.h"
+#include "shell/FrmSettings.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 
@@ -158,6 +159,14 @@ void Application::showAbout(QWidget* parent)
 {
     frmAbout about(m_context, parent);
     about.exec();
+}
+
+void Application::showSettings(QWidget* parent)
+{
+    if (!m_preferences)
+        return;
+    FrmSettings settings(m_context, *m_preferences, parent);
+    settings.exec();
 }
 
 void Application::showHelp()

@@ -16,6 +16,7 @@ class SampleTestFlow;
 class BookletViewers;
 class frmHelp;
 class FrmProgress;
+class ProgramPreferences;
 
 /// The program's one owner of windows. It creates each window on first use, keeps it
 /// for the program's lifetime, and carries the calls between the subsystems, so that
@@ -46,9 +47,13 @@ public:
     void releaseBookletViewer(QWidget* caller) override;
     void showBookletViewer() override;
     void showAbout(QWidget* parent) override;
+    void showSettings(QWidget* parent) override;
     void showHelp() override;
     void showProgress() override;
     QWidget* currentWindow() override;
+
+    /// The user's preferences the Settings window changes; none leaves it closed.
+    void setPreferences(ProgramPreferences* preferences) { m_preferences = preferences; }
 
     /// The sample test's windows, while a test or its result is open.
     SampleTestFlow* sampleTestFlow() const { return m_sampleTest.get(); }
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<BookletViewers> m_bookletViewers;
     std::unique_ptr<frmHelp> m_help;
     std::unique_ptr<FrmProgress> m_progress;
+    ProgramPreferences* m_preferences = nullptr;
     QPointer<QWidget> m_lastActiveWindow;
     QMetaObject::Connection m_focusWatch;
 };

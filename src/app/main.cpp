@@ -4,7 +4,7 @@
 #include "core/AppInfo.h"
 #include "core/Settings.h"
 #include "session/SessionState.h"
-#include "shell/ProgramStyle.h"
+#include "shell/ProgramPreferences.h"
 #include "shell/RealServices.h"
 #include "shell/SampleHomeOffer.h"
 #include "shell/SingleInstance.h"
@@ -62,17 +62,22 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarvelo2"), QIcon(QStringLiteral(":/tarvelo2.svg"))));
     // The program ends through its exit questions, never because a window went away.
     QApplication::setQuitOnLastWindowClosed(false);
-    applyProgramStyle(app);
 
     ContentTables tables;
     Settings settings;
     SessionState state;
     Application windows(makeRealServices(), tables, settings, state);
+    // The user's text size and look, before the first window shows.
+    ProgramPreferences preferences(app, settings, windows.context().services.screen,
+                                   windows.context().services.speech);
+    preferences.start();
+    windows.setPreferences(&preferences);
     SingleInstance instance(SingleInstance::defaultFolder());
     StartUp startUp(windows.context(), tables, settings, &instance);
     // The sample home the package installs beside the program (share/ next to bin/).
     startUp.setInstalledSampleHome(
         QDir::cleanPath(QApplication::applicationDirPath() + QStringLiteral("/" TARVELO_SAMPLE_HOME_FROM_PROGRAM)));
+    startUp.setUserPreferences(preferences.preferences());
     if (!startUp.Main())
         return 1;
     windows.startHistory();

@@ -16,4 +16,9 @@ struct Settings {
     QString voice;     ///< the speech engine's voice by name; empty: the engine's own
     double speech_rate = DefaultSpeechRate; ///< -1.0 (slowest) to 1.0 (fastest), 0.0 normal
     bool prefer_voice = false; ///< true: speak even where a recorded wave file exists
+    // Whether the settings file set each reading-aloud key: such a key wins over the
+    // user's own choice in the Settings window.
+    bool voiceInFile = false;
+    bool speechRateInFile = false;
+    bool preferVoiceInFile = false;
 };

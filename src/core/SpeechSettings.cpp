@@ -13,6 +13,9 @@ QStringList applySpeechSettings(Settings& settings, const QString& voice, const 
     // Whether the engine offers this voice is only known once it runs; the read-aloud
     // path checks that on first use.
     settings.voice = voice;
+    settings.voiceInFile = !voice.isEmpty();
+    settings.speechRateInFile = !speechRate.isEmpty();
+    settings.preferVoiceInFile = !preferVoice.isEmpty();
 
     settings.speech_rate = Settings::DefaultSpeechRate;
     if (!speechRate.isEmpty()) {

@@ -55,6 +55,9 @@ public:
 
     /// The about box, modal over `parent`.
     virtual void showAbout(QWidget* parent) = 0;
+    /// The Settings window (text size, look, voice), modal over `parent`. A directory
+    /// without the user's preferences leaves the call unanswered.
+    virtual void showSettings(QWidget* /*parent*/) {}
     /// The help window, independent of the menu.
     virtual void showHelp() = 0;
 

@@ -113,6 +113,7 @@ bool StartUp::Main()
             m_services.programEnd->endNow(1);
             return;
         }
+        applyUserPreferences(m_settings, m_preferences);
         // The voice takes its settings now; the engine itself starts on first use.
         if (m_services.speech)
             m_services.speech->configure(m_settings.voice, m_settings.speech_rate);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UserPreferences.h"
 #include "session/AppContext.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ public:
     /// yet. None by default: the offer is then never made.
     void setInstalledSampleHome(const QString& folder) { m_installedSampleHome = folder; }
 
+    /// The user's own voice choices, taken where ctinit.ini leaves a key out.
+    void setUserPreferences(const UserPreferences& preferences) { m_preferences = preferences; }
+
     /// The one menu window, created first thing by Main().
     QWidget* MainMenu() const { return m_mainMenu; }
 
@@ -51,4 +55,5 @@ private:
     SingleInstance* m_instance;
     QWidget* m_mainMenu = nullptr;
     QString m_installedSampleHome;
+    UserPreferences m_preferences;
 };

@@ -147,12 +147,15 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     m_cmdProgress = widgets::makeButton(this, QStringLiteral("cmdProgress"), QStringLiteral("My Pro&gress"),
                                         QStringLiteral("Your answers so far, and your chance of passing - ALT+G"),
                                         widgets::AutoDefault::On);
+    m_cmdSettings = widgets::makeButton(this, QStringLiteral("cmdSettings"), QStringLiteral("S&ettings"),
+                                        QStringLiteral("Text size, high contrast and the reading voice - ALT+E"),
+                                        widgets::AutoDefault::On);
 
     for (QPushButton* button : {m_cmdPractice, m_cmdNonPrac, m_cmdSample, m_cmdMistakes, m_cmdReview, m_cmdProgress})
         buttons->addWidget(button);
     auto* line1 = decoration(QStringLiteral("Line1"), QFrame::HLine, shape3);
     buttons->addWidget(line1);
-    for (QPushButton* button : {m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2})
+    for (QPushButton* button : {m_cmdSettings, m_cmdHelp, m_cmdAbout, m_cmdExit, m_command2})
         buttons->addWidget(button);
     m_menuButtons = buttons;
     m_cmdWordList = WordListWindow::makeMenuButton(m_context, this);
@@ -163,17 +166,27 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     page->setSpacing(0);
     page->addWidget(shape1);
     page->addWidget(shape2);
-    page->addSpacing(22);
+    m_topSpace = new QSpacerItem(0, 22, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    page->addSpacerItem(m_topSpace);
     page->addWidget(label3);
     page->addSpacing(8);
     auto* introRow = new QHBoxLayout;
     introRow->setContentsMargins(40, 0, 40, 0);
     introRow->addWidget(label1);
     page->addLayout(introRow);
-    page->addSpacing(20);
+    m_introSpace = new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    page->addSpacerItem(m_introSpace);
+    // With large text the buttons may need more room than the screen has: they scroll.
+    auto* menuScroll = new QScrollArea(this);
+    menuScroll->setObjectName(QStringLiteral("menuScroll"));
+    menuScroll->setFrameShape(QFrame::NoFrame);
+    menuScroll->setWidgetResizable(true);
+    menuScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    menuScroll->setWidget(shape3);
+    menuScroll->setMinimumHeight(120);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    buttonRow->addWidget(shape3, 3);
+    buttonRow->addWidget(menuScroll, 3);
     buttonRow->addStretch(1);
     page->addLayout(buttonRow, 1);
 
@@ -187,6 +200,7 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
     connect(m_cmdProgress, &QPushButton::clicked, this, &frmMain::cmdProgress_Click);
+    connect(m_cmdSettings, &QPushButton::clicked, this, [this] { m_context.windows.showSettings(this); });
 
     resize(640, 560);
     setMinimumSize(520, 500);
@@ -280,6 +294,9 @@ void frmMain::load()
             // One button more must still fit a 1024x768 screen: the buttons stand closer.
             m_menuButtons->setSpacing(4);
             m_menuButtons->setContentsMargins(28, 8, 28, 8);
+            m_topSpace->changeSize(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_introSpace->changeSize(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            layout()->invalidate();
             m_cmdWordList->show();
             chainTabOrder();
         }

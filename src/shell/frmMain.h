@@ -10,6 +10,7 @@
 
 class QPushButton;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 /// The selection menu: practice, sample test, the two study modes from the study history,
@@ -33,6 +34,7 @@ public:
     QPushButton* CmdExit() const { return m_cmdExit; }
     QPushButton* Command2() const { return m_command2; }
     QPushButton* cmdProgress() const { return m_cmdProgress; }
+    QPushButton* cmdSettings() const { return m_cmdSettings; }
     /// One button for each rule set the home's rules file adds, in the file's order.
     const QVector<QPushButton*>& rulesTestButtons() const { return m_rulesTestButtons; }
 
@@ -78,6 +80,7 @@ private:
     QPushButton* m_cmdExit = nullptr;
     QPushButton* m_command2 = nullptr;
     QPushButton* m_cmdProgress = nullptr;
+    QPushButton* m_cmdSettings = nullptr;
     QPushButton* m_cmdWordList = nullptr; ///< in the menu only when the home has a glossary
     QVector<TestRules> m_ruleSets;
     QVector<QPushButton*> m_rulesTestButtons;
@@ -87,5 +90,7 @@ private:
     QScrollArea* m_rulesList = nullptr;
     static constexpr int MaxRulesButtonsInPanel = 1;
     static constexpr int MaxRulesCaptionChars = 48;
+    QSpacerItem* m_topSpace = nullptr;   ///< above the heading; smaller when the menu is long
+    QSpacerItem* m_introSpace = nullptr; ///< above the buttons; smaller when the menu is long
     QList<QuestionKey> m_questionKeys; ///< the keys of the loaded questions, made on first need
 };

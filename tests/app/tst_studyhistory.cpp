@@ -743,14 +743,15 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
         // Tab walks the buttons in the order they stand, the new ones among them.
         QList<QWidget*> order{menu->CmdPractice()};
-        for (QWidget* w = menu->CmdPractice()->nextInFocusChain(); order.size() < 10 && w != menu->CmdPractice();
+        for (QWidget* w = menu->CmdPractice()->nextInFocusChain(); order.size() < 11 && w != menu->CmdPractice();
              w = w->nextInFocusChain()) {
             if (qobject_cast<QPushButton*>(w) && w->isVisible())
                 order << w;
         }
         const QList<QWidget*> expected{menu->CmdPractice(), menu->CmdNonPrac(), menu->CmdSample(),
                                        menu->rulesTestButtons().first(), menu->CmdMistakes(), menu->CmdReview(),
-                                       menu->cmdProgress(), menu->cmdHelp(), menu->CmdAbout(), menu->CmdExit()};
+                                       menu->cmdProgress(), menu->cmdSettings(), menu->cmdHelp(), menu->CmdAbout(),
+                                       menu->CmdExit()};
         QCOMPARE(order, expected);
         menu->hide();
     }

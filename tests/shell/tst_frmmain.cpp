@@ -81,6 +81,8 @@ private Q_SLOTS:
         QTest::newRow("exit") << "CmdExit" << "E&xit" << "Exit program - ALT+X";
         QTest::newRow("progress") << "cmdProgress" << "My Pro&gress"
                                   << "Your answers so far, and your chance of passing - ALT+G";
+        QTest::newRow("settings") << "cmdSettings" << "S&ettings"
+                                  << "Text size, high contrast and the reading voice - ALT+E";
     }
 
     void buttonsCarryTheirCaptionsAndTooltips()
@@ -94,6 +96,15 @@ private Q_SLOTS:
         QCOMPARE(found->toolTip(), tooltip);
         QVERIFY(found->isVisible());
         QCOMPARE(found->accessibleName(), QString(caption).remove(QLatin1Char('&')));
+    }
+
+    // Alt+E opens the Settings window over the menu, as a click does.
+    void settingsOpenByTheirAccessKeyAndByClick()
+    {
+        userAccessKey(m_menu, Qt::Key_E);
+        QTRY_COMPARE(m_fx->windows.calls.count(QStringLiteral("showSettings")), 1);
+        userClick(button(QStringLiteral("cmdSettings")));
+        QCOMPARE(m_fx->windows.calls.count(QStringLiteral("showSettings")), 2);
     }
 
     void testButtonIsHidden()
@@ -182,7 +193,7 @@ private Q_SLOTS:
         frmMain menu(m_fx->context());
         QVERIFY(menu.rulesTestButtons().isEmpty());
         QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdMistakes",
-                                                   "CmdReview", "cmdProgress", "cmdHelp", "CmdAbout", "CmdExit", "Command2"}));
+                                                   "CmdReview", "cmdProgress", "cmdSettings", "cmdHelp", "CmdAbout", "CmdExit", "Command2"}));
     }
 
     void rulesFileAddsATestButtonBelowTheSampleTest_data()
@@ -210,7 +221,7 @@ private Q_SLOTS:
         menu.load();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
         QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdRulesTest_current",
-                                                   "CmdMistakes", "CmdReview", "cmdProgress", "cmdHelp", "CmdAbout", "CmdExit",
+                                                   "CmdMistakes", "CmdReview", "cmdProgress", "cmdSettings", "cmdHelp", "CmdAbout", "CmdExit",
                                                    "Command2"}));
         QPushButton* sample = menu.findChild<QPushButton*>(QStringLiteral("CmdSample"));
         QCOMPARE(sample->nextInFocusChain(), menu.rulesTestButtons().at(0));
@@ -312,7 +323,7 @@ private Q_SLOTS:
         m_fx->settings.home_path = home.path();
         frmMain menu(m_fx->context());
         QCOMPARE(panelButtons(&menu), (QStringList{"CmdPractice", "CmdNonPrac", "CmdSample", "CmdRulesTest_current",
-                                                   "CmdRulesTest_short", "CmdMistakes", "CmdReview", "cmdProgress", "cmdHelp",
+                                                   "CmdRulesTest_short", "CmdMistakes", "CmdReview", "cmdProgress", "cmdSettings", "cmdHelp",
                                                    "CmdAbout", "CmdExit", "Command2"}));
         QPushButton* current = menu.rulesTestButtons().at(0);
         QCOMPARE(current->text(), QStringLiteral("Sample &Test (Current Rules)"));

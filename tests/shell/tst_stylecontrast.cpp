@@ -77,7 +77,7 @@ double relativeLuminance(const QColor& colour)
 }
 
 /// The contrast ratio of WCAG 2.1, from 1 to 21.
-double contrastRatio(const QColor& a, const QColor& b)
+double wcagContrast(const QColor& a, const QColor& b)
 {
     const double la = relativeLuminance(a);
     const double lb = relativeLuminance(b);
@@ -132,8 +132,76 @@ class TestStyleContrast : public QObject {
 private Q_SLOTS:
     // Text needs 4.5:1 against what is behind it, focus and state marks 3:1 against the
     // colours next to them (WCAG 2.1 AA, 1.4.3 and 1.4.11).
-    void coloursOfThePracticeWindowsAndBoxesContrast_data()
+    void coloursOfThePracticeWindowsAndBoxesContrast_data() { addColourPairs(false, 4.5, 3.0); }
+    void coloursOfThePracticeWindowsAndBoxesContrast() { checkColourPair(); }
+
+    // The high-contrast look: text and marks at least 7:1 (WCAG 2.1 AAA, 1.4.6), for the
+    // same pairs, and for the light text on the dark bands and the marks of a result.
+    void highContrastColoursReachSevenToOne_data()
     {
+        addColourPairs(true, 7.0, 7.0);
+        const QString c = QStringLiteral("color");
+        const QString bg = QStringLiteral("background");
+        QTest::newRow("test title on the band")
+            << true << "#FrmSampletest #Label2" << c << "#FrmSampletest #Shape1" << bg << 7.0;
+        QTest::newRow("result summary on the band, passed")
+            << true << "#FrmResult #Shape1 #LblSummary[pass=\"true\"]" << c << "#FrmResult #Shape1" << bg << 7.0;
+        QTest::newRow("result summary on the band, not passed")
+            << true << "#FrmResult #Shape1 #LblSummary[pass=\"false\"]" << c << "#FrmResult #Shape1" << bg << 7.0;
+        QTest::newRow("result row passed") << true << "#FrmResult #Shape2 QLabel[pass=\"true\"]" << c
+                                           << "#FrmResult #Shape2" << bg << 7.0;
+        QTest::newRow("result row not passed") << true << "#FrmResult #Shape2 QLabel[pass=\"false\"]" << c
+                                               << "#FrmResult #Shape2" << bg << 7.0;
+        QTest::newRow("menu button") << true << "#frmMain #Shape3 QPushButton" << c << "#frmMain #Shape3 QPushButton"
+                                     << bg << 7.0;
+        QTest::newRow("menu button edge against the menu")
+            << true << "#frmMain #Shape3 QPushButton" << "border" << "#frmMain #Shape3" << bg << 7.0;
+        QTest::newRow("menu focus ring") << true << "#frmMain #Shape3 QPushButton:focus" << "border"
+                                         << "#frmMain #Shape3" << bg << 7.0;
+        QTest::newRow("disabled help button") << true << "#frmHelp QPushButton:disabled" << c
+                                              << "#frmHelp QPushButton:disabled" << bg << 7.0;
+        QTest::newRow("a window's own button") << true << "QPushButton" << c << "QPushButton" << bg << 7.0;
+        QTest::newRow("a window's own focus ring") << true << "QPushButton:focus" << "border" << "QPushButton" << bg
+                                                   << 7.0;
+    }
+    void highContrastColoursReachSevenToOne() { checkColourPair(); }
+
+    // Focus rings of the high-contrast look are three pixels wide wherever the usual
+    // look draws a ring.
+    void highContrastFocusRingsAreThick()
+    {
+        const QString sheet = programStyleSheet({100, true});
+        const QRegularExpression focusRule(QStringLiteral("([^{}]*:focus[^{}]*)\\{([^{}]*)\\}"));
+        int rings = 0;
+        for (auto it = focusRule.globalMatch(sheet); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString body = m.captured(2);
+            if (!body.contains(QLatin1String("border")) || body.contains(QLatin1String("transparent")))
+                continue;
+            ++rings;
+            QVERIFY2(body.contains(QLatin1String("3px")), qPrintable(m.captured(1).simplified() + body));
+        }
+        QVERIFY(rings > 10);
+    }
+
+    // Text size scales the sheet's text and control sizes, and leaves edges as they are.
+    void textSizeScalesTheSheet()
+    {
+        const QString usual = programStyleSheet();
+        const QString large = programStyleSheet({150, false});
+        QVERIFY(usual.contains(QLatin1String("#FrmPracQuest > #LblHeader { color: #0b1f4d; background: transparent; "
+                                             "font-size: 17pt;")));
+        QVERIFY(large.contains(QLatin1String("#FrmPracQuest > #LblHeader { color: #0b1f4d; background: transparent; "
+                                             "font-size: 25.5pt;")));
+        QVERIFY(large.contains(QLatin1String("min-height: 45px; padding: 6px 27px; font-size: 16.5pt;")));
+        QVERIFY(large.contains(QLatin1String("border: 1px solid #aab6c6;")));
+        QCOMPARE(programStyleSheet({100, false}), usual);
+    }
+
+private:
+    void addColourPairs(bool highContrast, double text, double mark)
+    {
+        QTest::addColumn<bool>("highContrast");
         QTest::addColumn<QString>("foreground");
         QTest::addColumn<QString>("foregroundProperty");
         QTest::addColumn<QString>("background");
@@ -142,106 +210,106 @@ private Q_SLOTS:
         const QString c = QStringLiteral("color");
         const QString bg = QStringLiteral("background");
         const QString border = QStringLiteral("border");
-        const double text = 4.5;
-        const double mark = 3.0;
+        const bool hc = highContrast;
 
-        QTest::newRow("question text") << "#QuestionArea #Label4" << c << "#QuestionArea #Label4" << bg << text;
-        QTest::newRow("question number") << "#FrmPracQuest > #LblQuest" << c << PracticeWindow << bg << text;
+        QTest::newRow("question text") << hc << "#QuestionArea #Label4" << c << "#QuestionArea #Label4" << bg << text;
+        QTest::newRow("question number") << hc << "#FrmPracQuest > #LblQuest" << c << PracticeWindow << bg << text;
         QTest::newRow("question number under the mouse")
-            << "#FrmPracQuest > #LblQuest[hot=\"true\"]" << c << PracticeWindow << bg << text;
-        QTest::newRow("part title") << "#FrmPracQuest > #LblSubHeader" << c << PracticeWindow << bg << text;
-        QTest::newRow("heading") << "#FrmPracQuest > #LblHeader" << c << PracticeWindow << bg << text;
-        QTest::newRow("answer option") << Option << c << Option << bg << text;
-        QTest::newRow("answer option under the mouse") << Option << c << Option + ":hover" << bg << text;
-        QTest::newRow("chosen answer option") << Option << c << Option + ":checked" << bg << text;
-        QTest::newRow("answer option with the focus") << Option << c << Option + ":focus" << bg << text;
-        QTest::newRow("button") << PracticeButton << c << PracticeButton << bg << text;
-        QTest::newRow("button under the mouse") << PracticeButton << c << PracticeButton + ":hover" << bg << text;
-        QTest::newRow("button pressed") << PracticeButton << c << PracticeButton + ":pressed" << bg << text;
-        QTest::newRow("Answer and Next") << StrongButton << c << StrongButton << bg << text;
-        QTest::newRow("Answer and Next under the mouse") << StrongButton << c << StrongButton + ":hover" << bg << text;
+            << hc << "#FrmPracQuest > #LblQuest[hot=\"true\"]" << c << PracticeWindow << bg << text;
+        QTest::newRow("part title") << hc << "#FrmPracQuest > #LblSubHeader" << c << PracticeWindow << bg << text;
+        QTest::newRow("heading") << hc << "#FrmPracQuest > #LblHeader" << c << PracticeWindow << bg << text;
+        QTest::newRow("answer option") << hc << Option << c << Option << bg << text;
+        QTest::newRow("answer option under the mouse") << hc << Option << c << Option + ":hover" << bg << text;
+        QTest::newRow("chosen answer option") << hc << Option << c << Option + ":checked" << bg << text;
+        QTest::newRow("answer option with the focus") << hc << Option << c << Option + ":focus" << bg << text;
+        QTest::newRow("button") << hc << PracticeButton << c << PracticeButton << bg << text;
+        QTest::newRow("button under the mouse") << hc << PracticeButton << c << PracticeButton + ":hover" << bg << text;
+        QTest::newRow("button pressed") << hc << PracticeButton << c << PracticeButton + ":pressed" << bg << text;
+        QTest::newRow("Answer and Next") << hc << StrongButton << c << StrongButton << bg << text;
+        QTest::newRow("Answer and Next under the mouse") << hc << StrongButton << c << StrongButton + ":hover" << bg << text;
         QTest::newRow("Answer and Next with the focus")
-            << StrongButton + ":focus" << c << StrongButton + ":focus" << bg << text;
-        QTest::newRow("right verdict") << "#frmAns #Label1[right=\"true\"]" << c << "QDialog#frmAns" << bg << text;
-        QTest::newRow("wrong verdict") << "#frmAns #Label1" << c << "QDialog#frmAns" << bg << text;
-        QTest::newRow("explanation") << "#FrmExplain #Label1" << c << "#FrmExplain #Label1" << bg << text;
-        QTest::newRow("jump prompt") << "#frmGoto #Label1" << c << "QDialog#frmGoto" << bg << text;
-        QTest::newRow("jump number") << "#frmGoto QLineEdit" << c << "#frmGoto QLineEdit" << bg << text;
-        QTest::newRow("result heading") << "#FrmPracResult #Label4" << c << "QDialog#FrmPracResult" << bg << text;
-        QTest::newRow("result column heads") << "#FrmPracResult #Label2" << c << "QDialog#FrmPracResult" << bg << text;
-        QTest::newRow("result saved") << "#FrmPracResult #Lblsave" << c << "QDialog#FrmPracResult" << bg << text;
+            << hc << StrongButton + ":focus" << c << StrongButton + ":focus" << bg << text;
+        QTest::newRow("right verdict") << hc << "#frmAns #Label1[right=\"true\"]" << c << "QDialog#frmAns" << bg << text;
+        QTest::newRow("wrong verdict") << hc << "#frmAns #Label1" << c << "QDialog#frmAns" << bg << text;
+        QTest::newRow("explanation") << hc << "#FrmExplain #Label1" << c << "#FrmExplain #Label1" << bg << text;
+        QTest::newRow("jump prompt") << hc << "#frmGoto #Label1" << c << "QDialog#frmGoto" << bg << text;
+        QTest::newRow("jump number") << hc << "#frmGoto QLineEdit" << c << "#frmGoto QLineEdit" << bg << text;
+        QTest::newRow("result heading") << hc << "#FrmPracResult #Label4" << c << "QDialog#FrmPracResult" << bg << text;
+        QTest::newRow("result column heads") << hc << "#FrmPracResult #Label2" << c << "QDialog#FrmPracResult" << bg << text;
+        QTest::newRow("result saved") << hc << "#FrmPracResult #Lblsave" << c << "QDialog#FrmPracResult" << bg << text;
         QTest::newRow("result not saved")
-            << "#FrmPracResult #Lblsave[failed=\"true\"]" << c << "QDialog#FrmPracResult" << bg << text;
-        QTest::newRow("message box text") << "QMessageBox#messageBox QLabel" << c << "QMessageBox#messageBox" << bg
+            << hc << "#FrmPracResult #Lblsave[failed=\"true\"]" << c << "QDialog#FrmPracResult" << bg << text;
+        QTest::newRow("message box text") << hc << "QMessageBox#messageBox QLabel" << c << "QMessageBox#messageBox" << bg
                                           << text;
-        QTest::newRow("message box button") << BoxButton << c << BoxButton << bg << text;
-        QTest::newRow("message box button under the mouse") << BoxButton << c << BoxButton + ":hover" << bg << text;
+        QTest::newRow("message box button") << hc << BoxButton << c << BoxButton << bg << text;
+        QTest::newRow("message box button under the mouse") << hc << BoxButton << c << BoxButton + ":hover" << bg << text;
 
-        QTest::newRow("focus ring against the button") << DialogButton + ":focus" << border << DialogButton << bg << mark;
-        QTest::newRow("focus ring against the window") << DialogButton + ":focus" << border << "QDialog#frmAns" << bg
+        QTest::newRow("focus ring against the button") << hc << DialogButton + ":focus" << border << DialogButton << bg << mark;
+        QTest::newRow("focus ring against the window") << hc << DialogButton + ":focus" << border << "QDialog#frmAns" << bg
                                                        << mark;
         QTest::newRow("Answer and Next: focus fill against the usual fill")
-            << StrongButton + ":focus" << bg << StrongButton << bg << mark;
+            << hc << StrongButton + ":focus" << bg << StrongButton << bg << mark;
         QTest::newRow("Answer and Next: focus border against the button bar")
-            << StrongButton + ":focus" << border << "#FrmPracQuest > #Shape3" << bg << mark;
+            << hc << StrongButton + ":focus" << border << "#FrmPracQuest > #Shape3" << bg << mark;
         QTest::newRow("Answer and Next: focus border against the focus fill")
-            << StrongButton + ":focus" << border << StrongButton + ":focus" << bg << mark;
-        QTest::newRow("question text focus") << "#QuestionArea #Label4:focus" << border << "#QuestionArea #Label4"
+            << hc << StrongButton + ":focus" << border << StrongButton + ":focus" << bg << mark;
+        QTest::newRow("question text focus") << hc << "#QuestionArea #Label4:focus" << border << "#QuestionArea #Label4"
                                              << bg << mark;
-        QTest::newRow("question number focus") << "#FrmPracQuest > #LblQuest:focus" << border << PracticeWindow << bg
+        QTest::newRow("question number focus") << hc << "#FrmPracQuest > #LblQuest:focus" << border << PracticeWindow << bg
                                                << mark;
-        QTest::newRow("chosen option against the window") << Option + ":checked" << border << PracticeWindow << bg
+        QTest::newRow("chosen option against the window") << hc << Option + ":checked" << border << PracticeWindow << bg
                                                           << mark;
-        QTest::newRow("option with the focus against the window") << Option + ":focus" << border << PracticeWindow
+        QTest::newRow("option with the focus against the window") << hc << Option + ":focus" << border << PracticeWindow
                                                                   << bg << mark;
         QTest::newRow("option with the focus against its fill")
-            << Option + ":focus" << border << Option + ":focus" << bg << mark;
-        QTest::newRow("chosen option against an option") << Option + ":checked" << border << Option << bg << mark;
+            << hc << Option + ":focus" << border << Option + ":focus" << bg << mark;
+        QTest::newRow("chosen option against an option") << hc << Option + ":checked" << border << Option << bg << mark;
         QTest::newRow("read-aloud focus against the button")
-            << "#FrmPracQuest > QToolButton:focus" << border << "#FrmPracQuest > QToolButton" << bg << mark;
+            << hc << "#FrmPracQuest > QToolButton:focus" << border << "#FrmPracQuest > QToolButton" << bg << mark;
         QTest::newRow("read-aloud focus against the window")
-            << "#FrmPracQuest > QToolButton:focus" << border << PracticeWindow << bg << mark;
-        QTest::newRow("explanation focus") << "#FrmExplain #Label1:focus" << border << "#FrmExplain #Label1" << bg
+            << hc << "#FrmPracQuest > QToolButton:focus" << border << PracticeWindow << bg << mark;
+        QTest::newRow("explanation focus") << hc << "#FrmExplain #Label1:focus" << border << "#FrmExplain #Label1" << bg
                                            << mark;
-        QTest::newRow("answer option edge against the window") << Option << border << PracticeWindow << bg << mark;
-        QTest::newRow("answer option edge against its fill") << Option << border << Option << bg << mark;
+        QTest::newRow("answer option edge against the window") << hc << Option << border << PracticeWindow << bg << mark;
+        QTest::newRow("answer option edge against its fill") << hc << Option << border << Option << bg << mark;
         QTest::newRow("answer option edge under the mouse")
-            << Option + ":hover" << border << PracticeWindow << bg << mark;
+            << hc << Option + ":hover" << border << PracticeWindow << bg << mark;
         for (const QString state : {QString(), QStringLiteral(":hover"), QStringLiteral(":focus"),
                                     QStringLiteral(":checked")})
             QTest::addRow("unchosen answer circle on the option%s", qPrintable(state))
-                << Option + "::indicator" << border << Option + state << bg << mark;
+                << hc << Option + "::indicator" << border << Option + state << bg << mark;
         QTest::newRow("chosen answer circle on the chosen option")
-            << Option + "::indicator:checked" << border << Option + ":checked" << bg << mark;
-        QTest::newRow("\"I guessed\" box edge against the window") << Guessed + "::indicator" << border
+            << hc << Option + "::indicator:checked" << border << Option + ":checked" << bg << mark;
+        QTest::newRow("\"I guessed\" box edge against the window") << hc << Guessed + "::indicator" << border
                                                                  << "QDialog#frmAns" << bg << mark;
-        QTest::newRow("\"I guessed\" box edge against its fill") << Guessed + "::indicator" << border
+        QTest::newRow("\"I guessed\" box edge against its fill") << hc << Guessed + "::indicator" << border
                                                                << Guessed + "::indicator" << bg << mark;
-        QTest::newRow("\"I guessed\" ticked against the window") << Guessed + "::indicator:checked" << bg
+        QTest::newRow("\"I guessed\" ticked against the window") << hc << Guessed + "::indicator:checked" << bg
                                                                << "QDialog#frmAns" << bg << mark;
-        QTest::newRow("\"I guessed\" focus") << Guessed + ":focus" << border << "QDialog#frmAns" << bg << mark;
-        QTest::newRow("test read-aloud edge against its fill") << TestSpeaker << border << TestSpeaker << bg << mark;
-        QTest::newRow("test read-aloud edge against the card") << TestSpeaker << border << "#FrmSampletest #Shape3"
+        QTest::newRow("\"I guessed\" focus") << hc << Guessed + ":focus" << border << "QDialog#frmAns" << bg << mark;
+        QTest::newRow("test read-aloud edge against its fill") << hc << TestSpeaker << border << TestSpeaker << bg << mark;
+        QTest::newRow("test read-aloud edge against the card") << hc << TestSpeaker << border << "#FrmSampletest #Shape3"
                                                                << bg << mark;
-        QTest::newRow("message box focus against the button") << BoxButton + ":focus" << border << BoxButton << bg
+        QTest::newRow("message box focus against the button") << hc << BoxButton + ":focus" << border << BoxButton << bg
                                                               << mark;
-        QTest::newRow("message box focus against the box") << BoxButton + ":focus" << border
+        QTest::newRow("message box focus against the box") << hc << BoxButton + ":focus" << border
                                                            << "QMessageBox#messageBox" << bg << mark;
     }
 
-    void coloursOfThePracticeWindowsAndBoxesContrast()
+    void checkColourPair()
     {
+        QFETCH(bool, highContrast);
         QFETCH(QString, foreground);
         QFETCH(QString, foregroundProperty);
         QFETCH(QString, background);
         QFETCH(QString, backgroundProperty);
         QFETCH(double, minimum);
-        const StyleRules rules(programStyleSheet());
+        const StyleRules rules(programStyleSheet({100, highContrast}));
         const std::optional<QColor> front = rules.colour(foreground, foregroundProperty);
         const std::optional<QColor> back = rules.colour(background, backgroundProperty);
         QVERIFY2(front, qPrintable(foreground + QLatin1Char(' ') + foregroundProperty));
         QVERIFY2(back, qPrintable(background + QLatin1Char(' ') + backgroundProperty));
-        const double ratio = contrastRatio(*front, *back);
+        const double ratio = wcagContrast(*front, *back);
         QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3:1, needs %4:1")
                                                   .arg(front->name(), back->name())
                                                   .arg(ratio, 0, 'f', 2)

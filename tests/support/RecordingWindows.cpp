@@ -74,6 +74,11 @@ void RecordingWindows::showAbout(QWidget* /*parent*/)
     calls << QStringLiteral("showAbout");
 }
 
+void RecordingWindows::showSettings(QWidget* /*parent*/)
+{
+    calls << QStringLiteral("showSettings");
+}
+
 void RecordingWindows::showHelp()
 {
     calls << QStringLiteral("showHelp");

@@ -28,6 +28,7 @@ public:
     void releaseBookletViewer(QWidget* caller) override;
     void showBookletViewer() override;
     void showAbout(QWidget* parent) override;
+    void showSettings(QWidget* parent) override;
     void showHelp() override;
     void showProgress() override;
     QWidget* currentWindow() override;
