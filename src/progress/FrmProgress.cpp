@@ -40,6 +40,8 @@ namespace {
 
 // Far enough ahead for anyone booking a test; the model's figures mean little beyond.
 constexpr int LatestTestDayAhead = 365;
+// Sample test rows the list always has room for.
+constexpr int TestRowsShown = 5;
 
 QString partTitle(int part)
 {
@@ -186,10 +188,18 @@ QWidget* FrmProgress::makeProgressPage()
     m_chartHeading = heading(QStringLiteral("Accuracy by week"), QStringLiteral("lblAccuracyHeading"), m_progressContent);
     m_chart = accuracychart::make({}, m_progressContent);
     m_testsHeading = heading(QStringLiteral("Sample tests"), QStringLiteral("lblTestsHeading"), m_progressContent);
+    // Every column as wide as its longest text, the verdict taking what is left: a rule
+    // set's name is never cut to "...", and a window too narrow scrolls instead.
     m_tests = makeTable(QStringLiteral("tblTests"), QStringLiteral("Sample tests"),
                         {QStringLiteral("Date"), QStringLiteral("Rules"), QStringLiteral("Score"),
                          QStringLiteral("Verdict"), QStringLiteral("Time taken")},
-                        1, m_progressContent);
+                        -1, m_progressContent);
+    m_tests->horizontalHeader()->setStretchLastSection(true);
+    m_tests->setTextElideMode(Qt::ElideNone);
+    // Five rows at least, so the last few tests show without scrolling even at 1024x768.
+    m_tests->setMinimumHeight(m_tests->horizontalHeader()->sizeHint().height() +
+                              TestRowsShown * m_tests->verticalHeader()->defaultSectionSize() +
+                              2 * m_tests->frameWidth());
 
     auto* content = new QGridLayout(m_progressContent);
     content->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,8 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QChartView>
 #include <QDateEdit>
 #include <QFile>
@@ -211,6 +213,12 @@ private Q_SLOTS:
         // 7 answers since the first answer five days ago: one week begun, not four.
         QCOMPARE(window.lblGoal()->text(),
                  QStringLiteral("Weekly goal: 50 answers. Your average in your first week: 7.0 answers a week."));
+        // The week under each bar says its year.
+        const auto axes = window.chtAccuracy()->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        QCOMPARE(qobject_cast<QBarCategoryAxis*>(axes.first())->categories(),
+                 QStringList{QLocale().toString(QDate(2026, 12, 7), QStringLiteral("d MMM yyyy"))});
+        QVERIFY(window.chtAccuracy()->accessibleDescription().contains(QStringLiteral("7 answers, 5 right (71 %)")));
         window.close();
     }
 
@@ -311,6 +319,40 @@ private Q_SLOTS:
         QTRY_COMPARE(learner.fixture.fakes.messageBoxes->pendingCount(), 0);
         QVERIFY(learner.fixture.fakes.messageBoxes->answered().last().request.text.startsWith(
             QStringLiteral("Your answers could not be saved in")));
+        window.close();
+    }
+
+    // At 1024x768 the list of sample tests has room for five rows, and a rule set's name
+    // is shown whole.
+    void testListFitsASmallScreen()
+    {
+        Learner learner;
+        {
+            HistoryStore store;
+            QCOMPARE(store.open(learner.fixture.settings.history_path), HistoryStore::Status::Open);
+            for (int i = 0; i < 7; ++i) {
+                TestRecord test;
+                test.finished = learner.now.addDays(-i);
+                test.rules = QStringLiteral("Sample Test (Current Rules)");
+                test.score = 14;
+                test.total = 20;
+                test.verdict = QStringLiteral("You did not pass this time.");
+                test.seconds = 1234;
+                test.answers = {answer(learner.fixture.tables, 0, test.finished, true, QStringLiteral("test"))};
+                QVERIFY(store.recordTest(test));
+            }
+        }
+        learner.fixture.fakes.screen->size = QSize(1024, 768);
+        FrmProgress window(learner.fixture.context());
+        showAndRead(window);
+        QTableWidget* tests = window.tblTests();
+        QCOMPARE(tests->rowCount(), 7);
+        QVERIFY(window.frameGeometry().height() <= 768);
+        QVERIFY2(tests->viewport()->height() >= 5 * tests->rowHeight(0),
+                 qPrintable(QStringLiteral("%1 px for rows of %2 px").arg(tests->viewport()->height()).arg(tests->rowHeight(0))));
+        const int rulesWidth = tests->fontMetrics().horizontalAdvance(QStringLiteral("Sample Test (Current Rules)"));
+        QVERIFY2(tests->columnWidth(1) > rulesWidth,
+                 qPrintable(QStringLiteral("%1 px for a name of %2 px").arg(tests->columnWidth(1)).arg(rulesWidth)));
         window.close();
     }
 
