@@ -8,7 +8,9 @@
 // memory. Prints the mean absolute error and mean signed error (estimate - truth) in
 // points, for each rule set and memory model.
 //
-//   bench_calibration [--learners N] [--seed S]      (default 1,000 learners, seed 1)
+//   bench_calibration [--learners N] [--seed S]      (default 200 learners, seed 1)
+//
+// Figures to report come from --learners 1000; the default keeps a run to a few minutes.
 
 #include "ExponentialMemory.h"
 #include "TruePassChance.h"
@@ -203,7 +205,7 @@ struct Tally {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int learners = 1000;
+    int learners = 200;
     std::uint32_t seed = 1;
     const QStringList arguments = app.arguments();
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
