@@ -160,6 +160,8 @@ public:
     /// The path the user chose, or an empty string when they cancelled. `suggestedPath`
     /// is the folder and name offered first; `filter` reads like "CSV files (*.csv)".
     virtual QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
+    /// The file the user chose to open, or an empty string when they cancelled.
+    virtual QString openFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
 };
 
 /// Every platform effect a window may need, handed to it in one bundle so a test can

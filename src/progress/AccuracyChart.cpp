@@ -26,9 +26,14 @@ QChartView* make(const QList<ProgressReport::Week>& weeks, QWidget* parent)
     auto* percents = new QBarSet(QStringLiteral("Per cent right"));
     QStringList labels;
     QStringList words;
+    int labelledYear = 0;
     for (const ProgressReport::Week& week : shown) {
         *percents << week.percentRight();
-        labels << QLocale().toString(week.monday, QStringLiteral("d MMM"));
+        // The year goes with the first week shown and with the first week of each new
+        // year, so every bar can be placed in time without crowding the axis.
+        const bool newYear = week.monday.year() != labelledYear;
+        labelledYear = week.monday.year();
+        labels << QLocale().toString(week.monday, newYear ? QStringLiteral("d MMM yyyy") : QStringLiteral("d MMM"));
         words << weekInWords(week);
     }
     percents->setColor(QColor(0x1d, 0x4e, 0x89));

@@ -2,6 +2,7 @@
 
 #include "core/ResultFileWriter.h"
 #include "history/HistoryExport.h"
+#include "history/HistoryImport.h"
 #include "history/HistoryPath.h"
 #include "history/HistoryStore.h"
 #include "progress/AccuracyChart.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,6 +40,8 @@ namespace {
 
 // Far enough ahead for anyone booking a test; the model's figures mean little beyond.
 constexpr int LatestTestDayAhead = 365;
+// Sample test rows the list always has room for.
+constexpr int TestRowsShown = 5;
 
 QString partTitle(int part)
 {
@@ -116,12 +120,15 @@ FrmProgress::FrmProgress(const AppContext& context, QWidget* parent)
     m_status->setWordWrap(true);
     m_export = widgets::makeButton(this, QStringLiteral("cmdExport"), QStringLiteral("&Export..."),
                                    QStringLiteral("Save all your answers as a CSV file for a spreadsheet - ALT+E"));
+    m_import = widgets::makeButton(this, QStringLiteral("cmdImport"), QStringLiteral("&Import..."),
+                                   QStringLiteral("Bring back answers saved earlier with Export - ALT+I"));
     m_return = widgets::makeButton(this, QStringLiteral("cmdReturn"), QStringLiteral("&Return"),
                                    QStringLiteral("Back to the main menu (Esc) - ALT+R"));
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(m_status, 1);
     buttonRow->addWidget(m_export);
+    buttonRow->addWidget(m_import);
     buttonRow->addWidget(m_return);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 10);
@@ -130,10 +137,12 @@ FrmProgress::FrmProgress(const AppContext& context, QWidget* parent)
     layout->addLayout(buttonRow);
 
     connect(m_export, &QPushButton::clicked, this, &FrmProgress::exportAnswers);
+    connect(m_import, &QPushButton::clicked, this, &FrmProgress::importAnswers);
     connect(m_return, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_reading, &QFutureWatcherBase::finished, this, &FrmProgress::historyRead);
     connect(&m_estimate, &QFutureWatcherBase::finished, this, &FrmProgress::showReadiness);
-    connect(&m_exporting, &QFutureWatcherBase::finished, this, &FrmProgress::saveExport);
+    connect(&m_exporting, &QFutureWatcherBase::finished, this, &FrmProgress::exportDone);
+    connect(&m_importing, &QFutureWatcherBase::finished, this, &FrmProgress::importDone);
     connect(m_testDate, &QDateEdit::dateChanged, this, [this] {
         // A day changed while one is worked out is taken up when that one is done.
         if (!m_estimatePending && !m_readingPending)
@@ -153,6 +162,7 @@ FrmProgress::~FrmProgress()
     m_reading.waitForFinished();
     m_estimate.waitForFinished();
     m_exporting.waitForFinished();
+    m_importing.waitForFinished();
 }
 
 QWidget* FrmProgress::makeProgressPage()
@@ -178,10 +188,18 @@ QWidget* FrmProgress::makeProgressPage()
     m_chartHeading = heading(QStringLiteral("Accuracy by week"), QStringLiteral("lblAccuracyHeading"), m_progressContent);
     m_chart = accuracychart::make({}, m_progressContent);
     m_testsHeading = heading(QStringLiteral("Sample tests"), QStringLiteral("lblTestsHeading"), m_progressContent);
+    // Every column as wide as its longest text, the verdict taking what is left: a rule
+    // set's name is never cut to "...", and a window too narrow scrolls instead.
     m_tests = makeTable(QStringLiteral("tblTests"), QStringLiteral("Sample tests"),
                         {QStringLiteral("Date"), QStringLiteral("Rules"), QStringLiteral("Score"),
                          QStringLiteral("Verdict"), QStringLiteral("Time taken")},
-                        1, m_progressContent);
+                        -1, m_progressContent);
+    m_tests->horizontalHeader()->setStretchLastSection(true);
+    m_tests->setTextElideMode(Qt::ElideNone);
+    // Five rows at least, so the last few tests show without scrolling even at 1024x768.
+    m_tests->setMinimumHeight(m_tests->horizontalHeader()->sizeHint().height() +
+                              TestRowsShown * m_tests->verticalHeader()->defaultSectionSize() +
+                              2 * m_tests->frameWidth());
 
     auto* content = new QGridLayout(m_progressContent);
     content->setContentsMargins(0, 0, 0, 0);
@@ -293,8 +311,8 @@ void FrmProgress::readHistory()
     }
     m_progressContent->hide();
     m_readinessContent->hide();
-    m_export->setEnabled(false);
     m_readingPending = true;
+    enableFileButtons();
     // The content tables are only read once loaded, so the reading may look at them too.
     m_reading.setFuture(QtConcurrent::run([path = m_historyPath, tables = &m_context.tables,
                                            now = m_context.services.clock->now()] {
@@ -322,7 +340,7 @@ void FrmProgress::showProgress()
     m_progressContent->setVisible(m_hasHistory);
     m_readyNoHistory->setVisible(!m_hasHistory);
     m_readinessContent->setVisible(m_hasHistory);
-    m_export->setEnabled(m_hasHistory);
+    enableFileButtons();
     if (!m_hasHistory)
         return;
 
@@ -466,10 +484,10 @@ void FrmProgress::exportAnswers()
     if (path.isEmpty())
         return;
 
-    // A long history takes seconds to read and turn into text: that happens on a worker
-    // thread, and only the saving, which is quick, here.
+    // A long history takes seconds to read and turn into text, and a large file (about
+    // 100 MB for a million answers) a while to write and flush: all of it happens on a
+    // worker thread, so the window never stops answering.
     m_exportPath = path;
-    m_export->setEnabled(false);
     m_status->setText(QStringLiteral("Saving your answers..."));
     // The texts of the loaded questions go beside the keys, so the file reads on its own.
     QHash<QString, HistoryExport::QuestionTexts> texts;
@@ -478,34 +496,111 @@ void FrmProgress::exportAnswers()
         texts.insert(m_bank.at(i).key, {question.Question, {question.Answer1, question.Answer2, question.Answer3},
                                         int(question.CorrectAnswer)});
     }
-    m_exporting.setFuture(QtConcurrent::run([historyPath = m_historyPath, texts]() -> std::optional<QByteArray> {
+    m_exporting.setFuture(QtConcurrent::run([historyPath = m_historyPath, texts, path,
+                                             files = m_context.services.files]() -> ExportOutcome {
+        ExportOutcome outcome;
         HistoryStore store;
         if (store.open(historyPath, HistoryStore::Access::ReadOnly) != HistoryStore::Status::Open)
-            return std::nullopt;
-        return HistoryExport::answersCsv(store.answers(), texts);
+            return outcome;
+        outcome.read = true;
+        outcome.saved = ResultFileWriter::saveWhole(path, HistoryExport::answersCsv(store.answers(), texts), *files);
+        return outcome;
     }));
+    enableFileButtons();
 }
 
-void FrmProgress::saveExport()
+void FrmProgress::exportDone()
 {
-    m_export->setEnabled(m_hasHistory);
     m_status->clear();
-    const std::optional<QByteArray> csv = m_exporting.result();
+    enableFileButtons();
+    const ExportOutcome outcome = m_exporting.result();
     const QString title = QStringLiteral("Warning - Export");
-    if (!csv) {
+    if (!outcome.read) {
         m_context.services.messageBoxes->tell(QStringLiteral("Your answers could not be read from \"%1\".")
                                                   .arg(QDir::toNativeSeparators(m_historyPath)),
                                               title, MsgIcon::Exclamation);
         return;
     }
-    const FileSaveOutcome outcome = ResultFileWriter::saveWhole(m_exportPath, *csv, *m_context.services.files);
-    if (!outcome.saved) {
+    if (!outcome.saved.saved) {
         m_context.services.messageBoxes->tell(QStringLiteral("Your answers could not be saved in \"%1\": %2.")
-                                                  .arg(QDir::toNativeSeparators(m_exportPath), outcome.reason),
+                                                  .arg(QDir::toNativeSeparators(m_exportPath), outcome.saved.reason),
                                               title, MsgIcon::Exclamation);
         return;
     }
     m_status->setText(QStringLiteral("Your answers were saved in \"%1\".").arg(QDir::toNativeSeparators(m_exportPath)));
+}
+
+void FrmProgress::importAnswers()
+{
+    if (!m_context.services.fileDialogs || m_importing.isRunning())
+        return;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = m_context.services.fileDialogs->openFileName(
+        QStringLiteral("Import your answers"), documents.isEmpty() ? QDir::homePath() : documents,
+        QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+
+    // The same reading and adding as "tarvelo-etf history import": the whole file or
+    // nothing. On a worker thread, since an export of a long history is large.
+    m_importPath = path;
+    m_status->setText(QStringLiteral("Bringing back your answers..."));
+    m_importing.setFuture(QtConcurrent::run([historyPath = m_historyPath, path]() -> ImportOutcome {
+        ImportOutcome outcome;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            outcome.problem = QStringLiteral("The file \"%1\" could not be read.").arg(QDir::toNativeSeparators(path));
+            return outcome;
+        }
+        const HistoryImport::Parsed parsed = HistoryImport::parse(file.readAll());
+        if (!parsed.problem.isEmpty()) {
+            outcome.problem = parsed.problem;
+            return outcome;
+        }
+        HistoryStore store;
+        if (store.open(historyPath) != HistoryStore::Status::Open) {
+            outcome.problem = store.problem().isEmpty()
+                                  ? QStringLiteral("Your study history \"%1\" could not be opened.")
+                                        .arg(QDir::toNativeSeparators(historyPath))
+                                  : store.problem();
+            return outcome;
+        }
+        outcome.total = int(parsed.answers.size());
+        outcome.added = store.importAnswers(parsed.answers);
+        if (outcome.added < 0)
+            outcome.problem = QStringLiteral("The answers could not be added to your study history (%1).")
+                                  .arg(store.lastError());
+        return outcome;
+    }));
+    enableFileButtons();
+}
+
+void FrmProgress::importDone()
+{
+    m_status->clear();
+    enableFileButtons();
+    const ImportOutcome outcome = m_importing.result();
+    if (!outcome.problem.isEmpty()) {
+        m_context.services.messageBoxes->tell(outcome.problem + QStringLiteral(" Nothing was changed."),
+                                              QStringLiteral("Warning - Import"), MsgIcon::Exclamation);
+        return;
+    }
+    const int kept = outcome.total - outcome.added;
+    QString text = outcome.added == 1 ? QStringLiteral("1 answer was added from \"%1\".")
+                                      : QStringLiteral("%1 answers were added from \"%2\".").arg(outcome.added);
+    text = text.arg(QDir::toNativeSeparators(m_importPath));
+    if (kept > 0)
+        text += kept == 1 ? QStringLiteral(" 1 was already kept.") : QStringLiteral(" %1 were already kept.").arg(kept);
+    // The figures are read again, with the answers just added.
+    readHistory();
+    m_status->setText(text);
+}
+
+void FrmProgress::enableFileButtons()
+{
+    const bool busy = m_readingPending || m_exporting.isRunning() || m_importing.isRunning();
+    m_export->setEnabled(m_hasHistory && !busy);
+    m_import->setEnabled(!busy);
 }
 
 void FrmProgress::keyPressEvent(QKeyEvent* event)

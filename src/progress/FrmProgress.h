@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResultFileWriter.h"
 #include "history/HistorySnapshot.h"
 #include "history/ProgressReport.h"
 #include "history/QuestionKey.h"
@@ -50,6 +51,7 @@ public:
     QTextBrowser* txtReadiness() const { return m_readiness; }
     QLabel* lblStatus() const { return m_status; }
     QPushButton* cmdExport() const { return m_export; }
+    QPushButton* cmdImport() const { return m_import; }
     QPushButton* cmdPractise() const { return m_practise; }
     /// The questions "Practise these" opens: every question suggested, in the order shown.
     const QList<int>& suggestedQuestions() const { return m_suggested; }
@@ -75,7 +77,22 @@ private:
     void showReadiness();
     void practiseSuggested();
     void exportAnswers();
-    void saveExport();
+    void exportDone();
+    void importAnswers();
+    void importDone();
+    void enableFileButtons();
+
+    /// What the export's worker did: read the answers, and saved them or not.
+    struct ExportOutcome {
+        bool read = false;
+        FileSaveOutcome saved;
+    };
+    /// What the import's worker did: why nothing was changed, or how many answers were added.
+    struct ImportOutcome {
+        QString problem;
+        int added = 0;
+        int total = 0;
+    };
 
     AppContext m_context;
     QString m_historyPath;
@@ -92,8 +109,10 @@ private:
     QFutureWatcher<QVector<ReadinessReport::RuleSetChance>> m_estimate;
     QDate m_estimatedFor;
     QVector<ReadinessReport::RuleSetChance> m_shownReadiness;
-    QFutureWatcher<std::optional<QByteArray>> m_exporting;
+    QFutureWatcher<ExportOutcome> m_exporting;
     QString m_exportPath;
+    QFutureWatcher<ImportOutcome> m_importing;
+    QString m_importPath;
 
     QTabWidget* m_tabs = nullptr;
     QLabel* m_noHistory = nullptr;
@@ -111,6 +130,7 @@ private:
     QTextBrowser* m_readiness = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_export = nullptr;
+    QPushButton* m_import = nullptr;
     QPushButton* m_practise = nullptr;
     QList<int> m_suggested;
     QPushButton* m_return = nullptr;

@@ -21,8 +21,8 @@ struct Verdict {
 
 /// The verdict for `right` of `total` right answers, of which `mustRightWrong` of the
 /// `mustRightAsked` questions that must all be right were wrong. A test that fails both
-/// ways shows the reason about the questions that must all be right: the score stands
-/// beside the verdict anyway, and that rule is the one a better score cannot make up for.
+/// ways gives both reasons, too few right answers first, so a learner short of right
+/// answers is not told only about the questions that must all be right.
 Verdict verdict(const TestRules& rules, int right, int total, int mustRightAsked, int mustRightWrong);
 
 /// One marked question.

@@ -224,6 +224,13 @@ public:
             parent = QApplication::activeWindow();
         return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
     }
+    QString openFileName(const QString& title, const QString& suggestedPath, const QString& filter) override
+    {
+        QWidget* parent = QApplication::activeModalWidget();
+        if (!parent)
+            parent = QApplication::activeWindow();
+        return QFileDialog::getOpenFileName(parent, title, suggestedPath, filter);
+    }
 };
 
 class QtEventPump : public EventPump {

@@ -1,9 +1,18 @@
 #include "content/ContentFile.h"
+#include "content/ContentLoader.h"
+#include "core/Services.h"
+#include "history/AnswerRecord.h"
+#include "history/HistoryStore.h"
+#include "history/QuestionKey.h"
 #include "support/ContentFixture.h"
 #include "support/TempHome.h"
 #include "support/CoreTestMain.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -384,6 +393,104 @@ private Q_SLOTS:
         const ToolRun run = runTool({QStringLiteral("check"), sampleHome});
         QVERIFY2(run.exitCode == 0, run.out.constData());
         QVERIFY(run.out.endsWith(": no problems found\n"));
+    }
+
+    // "Am I ready?" on the command line: one entry for the built-in test and one per rule
+    // set of the home, every chance between 0 and 1, the advice first.
+    void readyPrintsEveryTestOfTheHome()
+    {
+        const QString sampleHome = QStringLiteral(TARVELO_SAMPLE_HOME);
+        if (!QFile::exists(sampleHome + QStringLiteral("/testQ1.etf")))
+            QSKIP("The sample home has not been built yet");
+        TempHome place;
+        const QString history = place.filePath(QStringLiteral("history.sqlite"));
+
+        // Every question of the sample home answered right at 10:00 on 1 March 2026.
+        ContentTables tables;
+        {
+            struct SilentBoxes : MessageBoxService {
+                MsgAnswer ask(const MessageBoxRequest&) override { return MsgAnswer::Ok; }
+            } boxes;
+            ContentLoadContext context{boxes, [](int, const QString&, const QString&) {}, {}, ContentPassword, {}};
+            loadContent(tables, sampleHome, QStringLiteral("true"), context);
+        }
+        const QList<QuestionKey> keys = QuestionKey::allOf(tables);
+        QVERIFY(keys.size() > 100);
+
+        const auto ready = [&](const QString& date) {
+            const ToolRun run = runTool({QStringLiteral("ready"), sampleHome, QStringLiteral("--history"), history,
+                                         QStringLiteral("--date"), date});
+            const QJsonDocument json = QJsonDocument::fromJson(run.out);
+            [&] { QVERIFY2(run.exitCode == 0 && json.isObject(), run.err.constData()); }();
+            return json.object();
+        };
+        const auto chances = [](const QJsonObject& test) {
+            return QList<double>{test.value(QStringLiteral("pass_chance")).toDouble(-1),
+                                 test.value(QStringLiteral("pass_chance_without_all_right_rule")).toDouble(-1),
+                                 test.value(QStringLiteral("all_right_chance")).toDouble(-1)};
+        };
+        const auto checkShape = [&](const QJsonObject& root, const QString& date) {
+            QCOMPARE(root.value(QStringLiteral("date")).toString(), date);
+            const QJsonArray tests = root.value(QStringLiteral("tests")).toArray();
+            QCOMPARE(tests.size(), 2);
+            QCOMPARE(tests[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Sample Test"));
+            QCOMPARE(tests[1].toObject().value(QStringLiteral("name")).toString(),
+                     QStringLiteral("Sample Test (Current Rules)"));
+            for (const QJsonValue& test : tests) {
+                const QList<double> figures = chances(test.toObject());
+                for (double chance : figures)
+                    QVERIFY2(chance >= 0.0 && chance <= 1.0, qPrintable(QString::number(chance)));
+                // The rule that values questions must all be right can only take a pass away.
+                QVERIFY(figures[0] <= figures[1] + 1e-12);
+                QVERIFY(test.toObject().value(QStringLiteral("advice")).isArray());
+            }
+        };
+
+        // No history yet reads as an empty one: nothing practised, and almost no chance.
+        const QJsonObject empty = ready(QStringLiteral("2026-03-01"));
+        checkShape(empty, QStringLiteral("2026-03-01"));
+        const QJsonObject current = empty.value(QStringLiteral("tests")).toArray()[1].toObject();
+        QVERIFY(current.value(QStringLiteral("pass_chance")).toDouble() < 0.01);
+        QCOMPARE(current.value(QStringLiteral("advice")).toArray().first().toString(),
+                 QStringLiteral("You have not practised Part 1 yet: %1 questions.").arg(tables.partSize(1)));
+
+        {
+            HistoryStore store;
+            QCOMPARE(store.open(history), HistoryStore::Status::Open);
+            const QDateTime when(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc());
+            for (int i = 0; i < keys.size(); ++i) {
+                AnswerRecord answer;
+                answer.question = keys[i];
+                answer.time = when.addSecs(i);
+                answer.mode = QStringLiteral("practice");
+                answer.chosen = int(tables.Questions.at(i).CorrectAnswer);
+                answer.right = true;
+                answer.rating = AnswerRecord::ratingFor(true);
+                answer.seconds = 5;
+                QVERIFY(store.recordAnswer(answer));
+            }
+        }
+        // Everything answered right the day before: likely to pass, and no Part left unpractised.
+        const QJsonObject studied = ready(QStringLiteral("2026-03-02"));
+        checkShape(studied, QStringLiteral("2026-03-02"));
+        const QJsonArray tests = studied.value(QStringLiteral("tests")).toArray();
+        for (const QJsonValue& test : tests) {
+            const double chance = test.toObject().value(QStringLiteral("pass_chance")).toDouble();
+            QVERIFY2(chance > 0.8, qPrintable(QString::number(chance)));
+            for (const QJsonValue& advice : test.toObject().value(QStringLiteral("advice")).toArray())
+                QVERIFY2(!advice.toString().startsWith(QStringLiteral("You have not practised")),
+                         qPrintable(advice.toString()));
+        }
+        // Half a year on, much has been forgotten.
+        const QJsonObject later = ready(QStringLiteral("2026-09-02"));
+        checkShape(later, QStringLiteral("2026-09-02"));
+        QVERIFY(later.value(QStringLiteral("tests")).toArray()[0].toObject().value(QStringLiteral("pass_chance")).toDouble() <
+                tests[0].toObject().value(QStringLiteral("pass_chance")).toDouble() - 0.05);
+
+        const ToolRun badDate = runTool({QStringLiteral("ready"), sampleHome, QStringLiteral("--history"), history,
+                                         QStringLiteral("--date"), QStringLiteral("2 March")});
+        QCOMPARE(badDate.exitCode, 2);
+        QVERIFY(badDate.err.contains("--date needs YYYY-MM-DD"));
     }
 
     void checkListsProblemsAndFails()

@@ -3,6 +3,7 @@
 // damaged history, and the keys and screen-reader actions that work the window.
 
 #include "history/FsrsScheduler.h"
+#include "history/HistoryExport.h"
 #include "history/HistoryStore.h"
 #include "history/QuestionKey.h"
 #include "history/TestRecord.h"
@@ -14,6 +15,8 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QChartView>
 #include <QDateEdit>
 #include <QFile>
@@ -210,6 +213,11 @@ private Q_SLOTS:
         // 7 answers since the first answer five days ago: one week begun, not four.
         QCOMPARE(window.lblGoal()->text(),
                  QStringLiteral("Weekly goal: 50 answers. Your average in your first week: 7.0 answers a week."));
+        // The week under each bar says its year.
+        const auto axes = window.chtAccuracy()->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        QCOMPARE(qobject_cast<QBarCategoryAxis*>(axes.first())->categories(),
+                 QStringList{QLocale().toString(QDate(2026, 12, 7), QStringLiteral("d MMM yyyy"))});
         QVERIFY(window.chtAccuracy()->accessibleDescription().contains(QStringLiteral("7 answers, 5 right (71 %)")));
         window.close();
     }
@@ -314,6 +322,110 @@ private Q_SLOTS:
         window.close();
     }
 
+    // At 1024x768 the list of sample tests has room for five rows, and a rule set's name
+    // is shown whole.
+    void testListFitsASmallScreen()
+    {
+        Learner learner;
+        {
+            HistoryStore store;
+            QCOMPARE(store.open(learner.fixture.settings.history_path), HistoryStore::Status::Open);
+            for (int i = 0; i < 7; ++i) {
+                TestRecord test;
+                test.finished = learner.now.addDays(-i);
+                test.rules = QStringLiteral("Sample Test (Current Rules)");
+                test.score = 14;
+                test.total = 20;
+                test.verdict = QStringLiteral("You did not pass this time.");
+                test.seconds = 1234;
+                test.answers = {answer(learner.fixture.tables, 0, test.finished, true, QStringLiteral("test"))};
+                QVERIFY(store.recordTest(test));
+            }
+        }
+        learner.fixture.fakes.screen->size = QSize(1024, 768);
+        FrmProgress window(learner.fixture.context());
+        showAndRead(window);
+        QTableWidget* tests = window.tblTests();
+        QCOMPARE(tests->rowCount(), 7);
+        QVERIFY(window.frameGeometry().height() <= 768);
+        QVERIFY2(tests->viewport()->height() >= 5 * tests->rowHeight(0),
+                 qPrintable(QStringLiteral("%1 px for rows of %2 px").arg(tests->viewport()->height()).arg(tests->rowHeight(0))));
+        const int rulesWidth = tests->fontMetrics().horizontalAdvance(QStringLiteral("Sample Test (Current Rules)"));
+        QVERIFY2(tests->columnWidth(1) > rulesWidth,
+                 qPrintable(QStringLiteral("%1 px for a name of %2 px").arg(tests->columnWidth(1)).arg(rulesWidth)));
+        window.close();
+    }
+
+    // "Import..." brings an export back through the open dialog, with the same code as the
+    // content tool: into an empty history it gives the same cards; a file that is not an
+    // export is refused with a plain message and changes nothing.
+    void importBringsAnExportBack()
+    {
+        Learner before;
+        before.writeHistory();
+        QByteArray csv;
+        QHash<QString, CardRow> cards;
+        {
+            HistoryStore store;
+            QCOMPARE(store.open(before.fixture.settings.history_path, HistoryStore::Access::ReadOnly),
+                     HistoryStore::Status::Open);
+            csv = HistoryExport::answersCsv(store.answers(), {});
+            cards = store.snapshot().cards;
+        }
+        QCOMPARE(cards.size(), 7);
+
+        Learner learner; // no history yet
+        const QString exported = learner.home.write(QStringLiteral("my answers.csv"), csv);
+        const QString notAnExport = learner.home.write(QStringLiteral("shopping.csv"), "milk,eggs\r\nbread,tea\r\n");
+        learner.fixture.fakes.fileDialogs->paths = {QString(), notAnExport, exported, exported};
+        FrmProgress window(learner.fixture.context());
+        showAndRead(window);
+        QVERIFY(window.lblNoHistory()->isVisible());
+        QVERIFY(window.cmdImport()->isEnabled());
+
+        // Cancel changes nothing.
+        QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(learner.fixture.fakes.fileDialogs->titles.size(), 1);
+        QCOMPARE(learner.fixture.fakes.fileDialogs->titles.first(), QStringLiteral("Import your answers"));
+        QVERIFY(!QFile::exists(learner.fixture.settings.history_path));
+
+        // Not an export: a plain message, and still no history.
+        learner.fixture.fakes.messageBoxes->expect(QStringLiteral("Warning - Import"), MsgAnswer::Ok);
+        userAccessibleAction(window.cmdImport());
+        QTRY_COMPARE(learner.fixture.fakes.messageBoxes->pendingCount(), 0);
+        const QString refusal = learner.fixture.fakes.messageBoxes->answered().last().request.text;
+        QVERIFY2(refusal.startsWith(QStringLiteral("This file is not an export of Tarvelo2 answers")), qPrintable(refusal));
+        QVERIFY(refusal.endsWith(QStringLiteral("Nothing was changed.")));
+        QVERIFY(!QFile::exists(learner.fixture.settings.history_path));
+        QVERIFY(window.lblNoHistory()->isVisible());
+
+        // The export: every answer added, the cards the same as where it came from, and
+        // the window shows them at once.
+        userClick(window.cmdImport());
+        QTRY_VERIFY(window.lblStatus()->text().startsWith(QStringLiteral("7 answers were added from")));
+        QTRY_VERIFY(!window.isReading());
+        QVERIFY(window.tblParts()->isVisible());
+        {
+            HistoryStore store;
+            QCOMPARE(store.open(learner.fixture.settings.history_path, HistoryStore::Access::ReadOnly),
+                     HistoryStore::Status::Open);
+            const QHash<QString, CardRow> imported = store.snapshot().cards;
+            QCOMPARE(imported.keys().size(), cards.size());
+            for (const CardRow& card : cards) {
+                const CardRow& copy = imported.value(card.question.key);
+                QCOMPARE(copy.card.due, card.card.due);
+                QCOMPARE(copy.card.stability, card.card.stability);
+                QCOMPARE(copy.card.difficulty, card.card.difficulty);
+                QCOMPARE(copy.lastKnown, card.lastKnown);
+            }
+        }
+        // The same file again adds nothing.
+        userClick(window.cmdImport());
+        QTRY_VERIFY(window.lblStatus()->text().startsWith(QStringLiteral("0 answers were added from")));
+        QVERIFY(window.lblStatus()->text().endsWith(QStringLiteral("7 were already kept.")));
+        window.close();
+    }
+
     void noHistoryIsSaidCalmly_data()
     {
         QTest::addColumn<QByteArray>("fileBytes"); // empty: no file at all
@@ -359,7 +471,7 @@ private Q_SLOTS:
         // Every control the user acts on has a name a screen reader says, and Tab reaches it.
         const QList<QWidget*> controls{window.tabs()->tabBar(), window.tblParts(), window.chtAccuracy(), window.tblTests(),
                                        window.dtTestDate(), window.txtReadiness(), window.cmdExport(),
-                                       window.cmdReturn()};
+                                       window.cmdImport(), window.cmdReturn()};
         for (QWidget* control : controls) {
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(control->objectName()));
@@ -371,7 +483,7 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         for (QWidget* control : QList<QWidget*>{window.tabs()->tabBar(), window.tblParts(), window.chtAccuracy(), window.tblTests(),
-                                 window.cmdExport(), window.cmdReturn()})
+                                 window.cmdExport(), window.cmdImport(), window.cmdReturn()})
             QVERIFY2(reached.contains(control), qPrintable(control->objectName()));
 
         // Escape goes back to the menu, as Return does.

@@ -128,6 +128,11 @@ QString FakeFileDialogs::saveFileName(const QString& title, const QString& sugge
     return paths.isEmpty() ? QString() : paths.takeFirst();
 }
 
+QString FakeFileDialogs::openFileName(const QString& title, const QString& suggestedPath, const QString& filter)
+{
+    return saveFileName(title, suggestedPath, filter);
+}
+
 void FakeEventPump::processPendingEvents()
 {
     ++pumps;

@@ -188,11 +188,12 @@ public:
     bool runRealEvents = true;
 };
 
-/// Answers save dialogs from a script: each call takes the next path (an empty one is a
-/// Cancel) and records what the dialog offered.
+/// Answers save and open dialogs from one script: each call takes the next path (an empty
+/// one is a Cancel) and records what the dialog offered.
 class FakeFileDialogs : public FileDialogService {
 public:
     QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) override;
+    QString openFileName(const QString& title, const QString& suggestedPath, const QString& filter) override;
     QStringList paths;       ///< the answers still to give; none left answers as Cancel
     QStringList titles;      ///< the title of every dialog asked for
     QStringList suggestions; ///< the path each one offered
