@@ -1,6 +1,7 @@
 #include "words/WordHelp.h"
 
 #include "content/GlossaryMarkup.h"
+#include "widgets/MarkableText.h"
 #include "widgets/NamedButton.h"
 #include "words/WordListWindow.h"
 #include "words/WordPopup.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +77,13 @@ void WordHelp::markOption(QAbstractButton* option)
         option->installEventFilter(this);
     }
     option->setAccessibleDescription(meaningsOf(option->text()));
+    // An option that paints its own text shows the words with the same dotted line.
+    if (auto* markable = dynamic_cast<widgets::MarkableText*>(option)) {
+        QList<widgets::MarkableText::Mark> marks;
+        for (const GlossarySpan& span : m_context.tables.glossary.spans(markable->shownText()))
+            marks.append({span.start, span.length});
+        markable->setMarks(marks);
+    }
 }
 
 bool WordHelp::eventFilter(QObject* watched, QEvent* event)
@@ -101,15 +111,27 @@ QPushButton* WordHelp::makeWordsButton(QWidget* parent, const QString& toolTip)
 
 QStringList WordHelp::textsOnScreen() const
 {
-    QStringList texts;
+    // In reading order, top to bottom and left to right, so the Words list follows the
+    // page whatever order the window marked its texts in.
+    struct Placed {
+        QPoint at;
+        QString text;
+    };
+    QList<Placed> placed;
     for (const QPointer<QLabel>& label : m_labels) {
         if (label && label->isVisibleTo(m_window))
-            texts << label->property(PlainTextProperty).toString();
+            placed.append({label->mapTo(m_window, QPoint(0, 0)), label->property(PlainTextProperty).toString()});
     }
     for (const QPointer<QAbstractButton>& option : m_options) {
         if (option && option->isVisibleTo(m_window))
-            texts << option->text();
+            placed.append({option->mapTo(m_window, QPoint(0, 0)), option->text()});
     }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    QStringList texts;
+    for (const Placed& one : placed)
+        texts << one.text;
     return texts;
 }
 

@@ -158,6 +158,17 @@ private Q_SLOTS:
         userAccessibleAction(marked.words);
         QTRY_VERIFY(opened); // the press comes a moment later, as a click a user sees
         verifyModalWindowsHandled();
+
+        // And so does Alt+W, from whichever control has the focus.
+        opened = false;
+        whenModalAppears<WordListWindow>([&opened](WordListWindow* list) {
+            opened = true;
+            list->reject();
+        });
+        marked.option->setFocus();
+        userAccessKey(&marked.window, Qt::Key_W);
+        QTRY_VERIFY(opened);
+        verifyModalWindowsHandled();
     }
 
     void aHomeWithoutAGlossaryShowsNothing()
