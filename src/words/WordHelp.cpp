@@ -43,10 +43,6 @@ void WordHelp::mark(QLabel* label, const QString& plainText)
         m_labels.append(label);
         label->setTextInteractionFlags(label->textInteractionFlags() | Qt::LinksAccessibleByMouse);
         label->setOpenExternalLinks(false);
-        // Marked words keep the text's colour: only the dotted line tells them apart.
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Link, palette.color(QPalette::WindowText));
-        label->setPalette(palette);
         connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
             if (const int entry = glossaryEntryOfLink(link); entry >= 0)
                 showPopup(entry, QCursor::pos());
@@ -63,7 +59,11 @@ void WordHelp::mark(QLabel* label, const QString& plainText)
     }
     label->setProperty(PlainTextProperty, plainText);
     label->setTextFormat(Qt::RichText);
-    label->setText(glossaryMarkedText(m_context.tables.glossary, plainText));
+    // Marked words keep the text's colour (the style sheet's, once polished): only the
+    // dotted line tells them apart.
+    label->ensurePolished();
+    label->setText(glossaryMarkedText(m_context.tables.glossary, plainText,
+                                      label->palette().color(QPalette::WindowText).name()));
     // The accessible name stays the plain text; the meanings come as the description.
     label->setAccessibleDescription(meaningsOf(plainText));
 }

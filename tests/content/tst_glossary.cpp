@@ -163,6 +163,7 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral(">Vote</a>!  Then<br><a href=\"word:8\"")));
         QVERIFY(html.contains(QStringLiteral("white-space:pre-wrap")));
         QVERIFY(html.contains(QStringLiteral("text-underline-style:dotted")));
+        QVERIFY(!html.contains(QStringLiteral("text-decoration"))); // it would draw the line solid
         QCOMPARE(glossaryEntryOfLink(QStringLiteral("word:8")), 8);
         QCOMPARE(glossaryEntryOfLink(QStringLiteral("http://x/8")), -1);
         QCOMPARE(glossaryEntryOfLink(QStringLiteral("word:x")), -1);
