@@ -4,8 +4,8 @@
 #   bash sample/build-home.sh ETF_TOOL SAMPLE_SRC_DIR HOME_OUT_DIR SETTINGS_OUT_DIR [--aims]
 #
 # HOME_OUT_DIR receives the encrypted content files (*.etf), the test rules file
-# testrules.ini, the feedback pictures and, under Audio/, the read-aloud wave files and
-# the feedback sounds.
+# testrules.ini, the word list glossary.tsv, the feedback pictures and, under Audio/, the
+# read-aloud wave files and the feedback sounds.
 # SETTINGS_OUT_DIR receives ctinit.ini (CR LF line ends) with home_path set to HOME_OUT_DIR.
 # Last, `tarvelo-etf check --aims` checks the home and prints the figures of its
 # questions. With --aims here the build fails when the check does (repeated questions,
@@ -59,6 +59,12 @@ done
 # ends as a Windows editor writes them.
 sed 's/\r$//; s/$/\r/' "$content_dir/testrules.ini" > "$work_dir/testrules.ini"
 mv -f "$work_dir/testrules.ini" "$home_dir/testrules.ini"
+
+# The word list for the word help, as plain UTF-8 text beside the banks.
+if [[ -f $content_dir/glossary.tsv ]]; then
+    cp -f "$content_dir/glossary.tsv" "$work_dir/glossary.tsv"
+    mv -f "$work_dir/glossary.tsv" "$home_dir/glossary.tsv"
+fi
 
 # --- read-aloud audio ----------------------------------------------------------------
 # flite's slt (16 kHz) speaks far more clearly than its 8 kHz default voice and than

@@ -57,9 +57,15 @@ void Glossary::buildMatcher()
     }
     // Longer headwords first: the alternation takes the first that matches at a place,
     // so "rule of law" wins over "rule", and "Governor-General" over "Governor".
-    QList<int> order(m_entries.size());
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
+    QList<int> order;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (!m_entries.at(i).listOnly)
+            order << i;
+    }
+    if (order.isEmpty()) {
+        m_matcher = QRegularExpression();
+        return;
+    }
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
         return m_entries.at(a).word.simplified().size() > m_entries.at(b).word.simplified().size();
     });
@@ -89,7 +95,7 @@ Glossary Glossary::parse(const QString& text, QStringList* problems)
         if (line.trimmed().isEmpty())
             continue;
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() < 2 || fields.size() > 3) {
+        if (fields.size() < 2 || fields.size() > 4) {
             complain(lineNo, QStringLiteral("needs a word, a tab, its meaning and, after another tab, an example "
                                             "(found %1 field(s))")
                                  .arg(fields.size()));
@@ -97,6 +103,16 @@ Glossary Glossary::parse(const QString& text, QStringList* problems)
         }
         GlossaryEntry entry{fields.at(0).simplified(), fields.at(1).trimmed(),
                             fields.size() > 2 ? fields.at(2).trimmed() : QString()};
+        if (fields.size() > 3) {
+            const QString flag = fields.at(3).simplified();
+            if (flag.compare(QLatin1String("list only"), Qt::CaseInsensitive) == 0) {
+                entry.listOnly = true;
+            } else if (!flag.isEmpty()) {
+                complain(lineNo, QStringLiteral("\"%1\": after the example only \"list only\" may follow, not \"%2\"")
+                                     .arg(entry.word, flag.left(40)));
+                continue;
+            }
+        }
         if (!hasLetterOrDigit(entry.word)) {
             complain(lineNo, QStringLiteral("the word is empty"));
             continue;
@@ -174,13 +190,13 @@ int Glossary::find(QStringView word) const
 QList<GlossarySpan> Glossary::spans(QStringView text) const
 {
     QList<GlossarySpan> found;
-    if (m_entries.isEmpty() || text.isEmpty())
+    if (!m_matcher.isValid() || m_matcher.pattern().isEmpty() || text.isEmpty())
         return found;
     auto matches = m_matcher.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         const int entry = find(match.capturedView());
-        if (entry >= 0)
+        if (entry >= 0 && !m_entries.at(entry).listOnly)
             found.append({match.capturedStart(), match.capturedLength(), entry});
     }
     return found;

@@ -7,11 +7,14 @@
 #include <QStringList>
 
 /// One word of the glossary: the headword as written (it may be several words), its
-/// plain meaning and an example, which may be empty.
+/// plain meaning and an example, which may be empty. A word with everyday senses the
+/// glossary does not mean ("right", "pass") may be listed only: it is in the word lists
+/// but never marked in a text.
 struct GlossaryEntry {
     QString word;
     QString meaning;
     QString example;
+    bool listOnly = false;
 };
 
 /// Where a glossary word stands in a text: `entry` is the index of its glossary entry.
@@ -23,7 +26,8 @@ struct GlossarySpan {
     bool operator==(const GlossarySpan&) const = default;
 };
 
-/// The home's word list (glossary.tsv): one entry a line, "word<TAB>meaning<TAB>example".
+/// The home's word list (glossary.tsv): one entry a line, "word<TAB>meaning<TAB>example",
+/// and after a fourth tab "list only" for a word that is listed but not marked.
 /// Words are found in texts case-insensitively and as whole words only, the longest
 /// headword first, with simple plurals (s, es, and ies for a headword ending in y). A
 /// word touching an "&" is never marked, so access keys and entities stay whole.
@@ -47,7 +51,8 @@ public:
     /// The entry for a word as it may stand in a text (any case, a plural, blanks or line
     /// breaks between its words); -1 when the glossary does not hold it.
     int find(QStringView word) const;
-    /// The glossary words in `text`, left to right, never overlapping.
+    /// The glossary words in `text` that are marked (not the list-only ones), left to
+    /// right, never overlapping.
     QList<GlossarySpan> spans(QStringView text) const;
     /// The entries whose words stand in any of `texts`, each once, in the order met.
     QList<int> entriesIn(const QStringList& texts) const;

@@ -17,18 +17,20 @@ QString escaped(QStringView text)
 
 } // namespace
 
-QString glossaryMarkedText(const Glossary& glossary, const QString& plainText)
+QString glossaryMarkedText(const Glossary& glossary, const QString& plainText, const QString& colour)
 {
+    // Only text-underline-style: with text-decoration:underline beside it, Qt draws a
+    // solid line whatever the style says. A link takes the palette's link colour unless
+    // it is given one.
+    const QString style = QStringLiteral("text-underline-style:dotted") +
+                          (colour.isEmpty() ? QString() : QStringLiteral("; color:") + colour.toHtmlEscaped());
     // pre-wrap keeps the blanks the texts are written with (two after a sentence, say)
     // and still wraps at the label's edge.
     QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
     qsizetype from = 0;
     for (const GlossarySpan& span : glossary.spans(plainText)) {
         html += escaped(QStringView(plainText).mid(from, span.start - from));
-        html += QStringLiteral("<a href=\"%1%2\" style=\"text-decoration:underline; "
-                               "text-underline-style:dotted\">")
-                    .arg(LinkScheme)
-                    .arg(span.entry);
+        html += QStringLiteral("<a href=\"%1%2\" style=\"%3\">").arg(LinkScheme).arg(span.entry).arg(style);
         html += escaped(QStringView(plainText).mid(span.start, span.length));
         html += QStringLiteral("</a>");
         from = span.start + span.length;

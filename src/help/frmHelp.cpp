@@ -3,6 +3,7 @@
 #include "help/HelpBrowser.h"
 #include "widgets/CentreOnScreen.h"
 #include "widgets/NamedButton.h"
+#include "words/WordListWindow.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,6 +42,10 @@ frmHelp::frmHelp(const AppContext& context, QWidget* parent)
                                  QStringLiteral("Go to the help's first page"));
     m_close = widgets::makeButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"),
                                   QStringLiteral("Close the help window (Esc)"));
+    // Alt+W is the Welcome Page's here, so the word list takes Alt+L.
+    m_wordList = widgets::makeButton(this, QStringLiteral("cmdWordList"), QStringLiteral("Word &list"),
+                                     QStringLiteral("The words of the test and what they mean"));
+    m_wordList->setVisible(!m_context.tables.glossary.isEmpty());
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
@@ -105,6 +110,7 @@ frmHelp::frmHelp(const AppContext& context, QWidget* parent)
     buttonRow->addWidget(m_back);
     buttonRow->addWidget(m_forward);
     buttonRow->addWidget(m_home);
+    buttonRow->addWidget(m_wordList);
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_close);
 
@@ -122,6 +128,7 @@ frmHelp::frmHelp(const AppContext& context, QWidget* parent)
             openPage(m_file->startPage());
     });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_wordList, &QPushButton::clicked, this, [this] { WordListWindow::showWholeList(m_context, this); });
     connect(m_page, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
     connect(m_page, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
     connect(m_page, &QTextBrowser::sourceChanged, this, &frmHelp::pageShown);
@@ -167,7 +174,8 @@ frmHelp::frmHelp(const AppContext& context, QWidget* parent)
 
     setTabOrder(m_back, m_forward);
     setTabOrder(m_forward, m_home);
-    setTabOrder(m_home, m_close);
+    setTabOrder(m_home, m_wordList);
+    setTabOrder(m_wordList, m_close);
     setTabOrder(m_close, m_tabs);
     setTabOrder(m_tabs, m_contents);
     setTabOrder(m_contents, m_searchText);
@@ -323,6 +331,13 @@ void frmHelp::runSearch()
 void frmHelp::showStatus(const QString& text)
 {
     m_status->setText(text);
+}
+
+void frmHelp::showEvent(QShowEvent* event)
+{
+    // The home's glossary may have been loaded after the window was made.
+    m_wordList->setVisible(!m_context.tables.glossary.isEmpty());
+    QWidget::showEvent(event);
 }
 
 void frmHelp::keyPressEvent(QKeyEvent* event)

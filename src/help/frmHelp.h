@@ -45,6 +45,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showContents();
@@ -61,6 +62,7 @@ private:
     QPushButton* m_forward = nullptr;
     QPushButton* m_home = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_wordList = nullptr; ///< shown only when the home has a glossary
     QTabWidget* m_tabs = nullptr;
     QTreeWidget* m_contents = nullptr;
     QLineEdit* m_searchText = nullptr;

@@ -23,6 +23,32 @@ QString AnswerOption::shownText() const
     return QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
+void AnswerOption::setMarks(const QList<Mark>& marks)
+{
+    m_marks = marks;
+    m_markedText = shownText();
+    update();
+}
+
+QList<AnswerOption::Mark> AnswerOption::marks() const
+{
+    // Marks made for another text would underline the wrong letters.
+    return m_markedText == shownText() ? m_marks : QList<Mark>();
+}
+
+QList<QTextLayout::FormatRange> AnswerOption::markFormats() const
+{
+    QList<QTextLayout::FormatRange> formats;
+    for (const Mark& mark : marks()) {
+        QTextLayout::FormatRange range;
+        range.start = int(mark.start);
+        range.length = int(mark.length);
+        range.format.setUnderlineStyle(QTextCharFormat::DotLine);
+        formats << range;
+    }
+    return formats;
+}
+
 bool AnswerOption::isCutOff() const
 {
     const QRect room = textRect();
@@ -83,6 +109,8 @@ void AnswerOption::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::WindowText));
     if (isCutOff())
         drawCutOffText(painter);
+    else if (!marks().isEmpty())
+        drawMarkedText(painter);
     else
         painter.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic,
                          text());
@@ -94,11 +122,34 @@ void AnswerOption::paintEvent(QPaintEvent*)
     }
 }
 
+// The same wrapping and place as drawText gives, through a text layout that can draw
+// the marked words' dotted line.
+void AnswerOption::drawMarkedText(QPainter& painter) const
+{
+    const QRect room = textRect();
+    QTextLayout layout(shownText(), font());
+    QTextOption wrap(Qt::AlignLeft);
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    layout.setFormats(markFormats());
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(room.left(), room.top() + (room.height() - height) / 2));
+}
+
 void AnswerOption::drawCutOffText(QPainter& painter) const
 {
     const QRect room = textRect();
     const QString shown = shownText();
     const QFontMetrics metrics = fontMetrics();
+    // A cut-off answer is drawn without its marks; its tool tip and description still
+    // give the meanings.
     QTextLayout layout(shown, font());
     layout.beginLayout();
     int y = room.top();

@@ -1,6 +1,7 @@
 #include "words/WordHelp.h"
 
 #include "content/GlossaryMarkup.h"
+#include "widgets/MarkableText.h"
 #include "widgets/NamedButton.h"
 #include "words/WordListWindow.h"
 #include "words/WordPopup.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,10 +43,6 @@ void WordHelp::mark(QLabel* label, const QString& plainText)
         m_labels.append(label);
         label->setTextInteractionFlags(label->textInteractionFlags() | Qt::LinksAccessibleByMouse);
         label->setOpenExternalLinks(false);
-        // Marked words keep the text's colour: only the dotted line tells them apart.
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Link, palette.color(QPalette::WindowText));
-        label->setPalette(palette);
         connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
             if (const int entry = glossaryEntryOfLink(link); entry >= 0)
                 showPopup(entry, QCursor::pos());
@@ -60,7 +59,11 @@ void WordHelp::mark(QLabel* label, const QString& plainText)
     }
     label->setProperty(PlainTextProperty, plainText);
     label->setTextFormat(Qt::RichText);
-    label->setText(glossaryMarkedText(m_context.tables.glossary, plainText));
+    // Marked words keep the text's colour (the style sheet's, once polished): only the
+    // dotted line tells them apart.
+    label->ensurePolished();
+    label->setText(glossaryMarkedText(m_context.tables.glossary, plainText,
+                                      label->palette().color(QPalette::WindowText).name()));
     // The accessible name stays the plain text; the meanings come as the description.
     label->setAccessibleDescription(meaningsOf(plainText));
 }
@@ -74,6 +77,13 @@ void WordHelp::markOption(QAbstractButton* option)
         option->installEventFilter(this);
     }
     option->setAccessibleDescription(meaningsOf(option->text()));
+    // An option that paints its own text shows the words with the same dotted line.
+    if (auto* markable = dynamic_cast<widgets::MarkableText*>(option)) {
+        QList<widgets::MarkableText::Mark> marks;
+        for (const GlossarySpan& span : m_context.tables.glossary.spans(markable->shownText()))
+            marks.append({span.start, span.length});
+        markable->setMarks(marks);
+    }
 }
 
 bool WordHelp::eventFilter(QObject* watched, QEvent* event)
@@ -101,15 +111,27 @@ QPushButton* WordHelp::makeWordsButton(QWidget* parent, const QString& toolTip)
 
 QStringList WordHelp::textsOnScreen() const
 {
-    QStringList texts;
+    // In reading order, top to bottom and left to right, so the Words list follows the
+    // page whatever order the window marked its texts in.
+    struct Placed {
+        QPoint at;
+        QString text;
+    };
+    QList<Placed> placed;
     for (const QPointer<QLabel>& label : m_labels) {
         if (label && label->isVisibleTo(m_window))
-            texts << label->property(PlainTextProperty).toString();
+            placed.append({label->mapTo(m_window, QPoint(0, 0)), label->property(PlainTextProperty).toString()});
     }
     for (const QPointer<QAbstractButton>& option : m_options) {
         if (option && option->isVisibleTo(m_window))
-            texts << option->text();
+            placed.append({option->mapTo(m_window, QPoint(0, 0)), option->text()});
     }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    QStringList texts;
+    for (const Placed& one : placed)
+        texts << one.text;
     return texts;
 }
 

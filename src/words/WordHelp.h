@@ -28,8 +28,9 @@ public:
     /// reader their meanings as the label's description. Call it after the window has
     /// set the label's text.
     void mark(QLabel* label, const QString& plainText);
-    /// Gives an option's tool tip and description the meanings of its words; what a
-    /// click does and the option's name stay as they are.
+    /// Gives an option's tool tip and description the meanings of its words, and marks
+    /// them in an option that paints its own text (widgets::MarkableText); what a click
+    /// does, the option's caption and its name stay as they are.
     void markOption(QAbstractButton* option);
 
     /// The "&Words" button, hidden when there is no glossary.
@@ -41,7 +42,7 @@ public:
     /// The pop-up open now, if any.
     WordPopup* popup() const { return m_popup; }
 
-    /// The texts of the marked labels and options the window shows now.
+    /// The texts of the marked labels and options the window shows now, in reading order.
     QStringList textsOnScreen() const;
 
 protected:

@@ -72,7 +72,7 @@ WordListWindow::WordListWindow(const AppContext& context, const QList<int>& entr
                                            QStringLiteral("Play the meaning of this word"), speakerIcon());
     m_speaker->setVisible(context.settings.audio != QLatin1String("false"));
     auto* close = widgets::makeButton(this, QStringLiteral("CmdClose"), QStringLiteral("&Close"),
-                                      QStringLiteral("Close the word list"));
+                                      QStringLiteral("Close the word list"), widgets::AutoDefault::Off);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);
@@ -115,11 +115,14 @@ QPushButton* WordListWindow::makeMenuButton(const AppContext& context, QWidget* 
                                               QStringLiteral("The words of the test and what they mean - ALT+W"),
                                               widgets::AutoDefault::On);
     button->hide();
-    QObject::connect(button, &QPushButton::clicked, parent, [&context, parent] {
-        WordListWindow list(context, {}, QStringLiteral("TarVELO(TM) - Word list"), parent);
-        list.exec();
-    });
+    QObject::connect(button, &QPushButton::clicked, parent, [&context, parent] { showWholeList(context, parent); });
     return button;
+}
+
+void WordListWindow::showWholeList(const AppContext& context, QWidget* parent)
+{
+    WordListWindow list(context, {}, QStringLiteral("TarVELO(TM) - Word list"), parent);
+    list.exec();
 }
 
 void WordListWindow::search(const QString& text)

@@ -24,6 +24,8 @@ public:
     /// The menu's "Word list" button, hidden (and outside any layout) until the caller
     /// finds a glossary loaded; a click shows the whole glossary over `parent`.
     static QPushButton* makeMenuButton(const AppContext& context, QWidget* parent);
+    /// Shows the whole glossary over `parent` until the user closes it.
+    static void showWholeList(const AppContext& context, QWidget* parent);
 
     /// Shows only the words (or meanings) that hold `text`, ignoring case.
     void search(const QString& text);

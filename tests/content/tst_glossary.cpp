@@ -96,9 +96,14 @@ private Q_SLOTS:
                                                    "another tab, an example (found 1 field(s))"};
         QTest::newRow("empty meaning") << "vote\t \tx" << QStringList{}
                                        << QStringList{"glossary.tsv line 1: \"vote\" has no meaning"};
-        QTest::newRow("too many fields") << "a\tb\tc\td\nlaw\tA rule." << QStringList{"law"}
+        QTest::newRow("too many fields") << "a\tb\tc\tlist only\te\nlaw\tA rule." << QStringList{"law"}
                                          << QStringList{"glossary.tsv line 1: needs a word, a tab, its meaning and, "
-                                                        "after another tab, an example (found 4 field(s))"};
+                                                        "after another tab, an example (found 5 field(s))"};
+        QTest::newRow("list only, any case") << "right\tA thing the law protects.\t\tList only\nvote\tTo choose.\tI vote.\t"
+                                             << QStringList{"right", "vote"} << QStringList{};
+        QTest::newRow("a fourth field that is no flag") << "vote\tTo choose.\t\tmaybe" << QStringList{}
+                                                        << QStringList{"glossary.tsv line 1: \"vote\": after the example "
+                                                                       "only \"list only\" may follow, not \"maybe\""};
         QTest::newRow("empty word") << "\tA meaning." << QStringList{}
                                     << QStringList{"glossary.tsv line 1: the word is empty"};
         QTest::newRow("duplicate in another case") << "Vote\tOne.\n\nvote\tTwo." << QStringList{"Vote"}
@@ -124,6 +129,25 @@ private Q_SLOTS:
         QCOMPARE(found, problems);
     }
 
+    // A list-only word stays in the glossary (so in the word lists) but is never marked,
+    // nor counted among a text's words; a longer headword holding it still is.
+    void listOnlyWordsAreNotMarked()
+    {
+        const Glossary glossary = Glossary::parse(QStringLiteral("right\tSomething the law protects.\t\tlist only\n"
+                                                                 "human rights\tThe rights every person has.\n"
+                                                                 "vote\tTo choose.\n"
+                                                                 "votes\tThe choices counted.\t\tlist only\n"));
+        QCOMPARE(glossary.size(), 4);
+        QVERIFY(glossary.entry(0).listOnly);
+        QVERIFY(!glossary.entry(1).listOnly);
+        QCOMPARE(marked(glossary, QStringLiteral("The right answer: human rights, and the right to vote.")),
+                 QStringLiteral("human rights=human rights|vote=vote"));
+        QCOMPARE(marked(glossary, QStringLiteral("Count the votes.")), QString());
+        QCOMPARE(glossary.entriesIn({QStringLiteral("All rights reserved")}), QList<int>{});
+        QCOMPARE(marked(Glossary::parse(QStringLiteral("right\tA thing.\t\tlist only")), QStringLiteral("right")),
+                 QString());
+    }
+
     void aHeadwordAndItsPluralBothFound()
     {
         // "votes" has its own line: the text's "votes" is that entry, not the plural of "vote".
@@ -139,6 +163,7 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral(">Vote</a>!  Then<br><a href=\"word:8\"")));
         QVERIFY(html.contains(QStringLiteral("white-space:pre-wrap")));
         QVERIFY(html.contains(QStringLiteral("text-underline-style:dotted")));
+        QVERIFY(!html.contains(QStringLiteral("text-decoration"))); // it would draw the line solid
         QCOMPARE(glossaryEntryOfLink(QStringLiteral("word:8")), 8);
         QCOMPARE(glossaryEntryOfLink(QStringLiteral("http://x/8")), -1);
         QCOMPARE(glossaryEntryOfLink(QStringLiteral("word:x")), -1);

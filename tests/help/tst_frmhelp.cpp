@@ -3,10 +3,12 @@
 #include "help/frmHelp.h"
 #include "support/FakeServices.h"
 #include "support/Fifo.h"
+#include "support/ModalWindows.h"
 #include "support/WindowFixture.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
 #include "support/UserInput.h"
+#include "words/WordListWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -335,6 +337,35 @@ private Q_SLOTS:
         m_help->search(QStringLiteral("zebra crossing"));
         QCOMPARE(m_help->lstResults()->count(), 0);
         QVERIFY(m_help->findChild<QLabel*>(QStringLiteral("lblResults"))->text().startsWith(QStringLiteral("No page")));
+    }
+
+    // With a word list in the home the help offers it, by the mouse and by Alt+L (Alt+W
+    // is the Welcome Page's here); without one the button stays hidden.
+    void theWordListIsOfferedWhenTheHomeHasOne()
+    {
+        m_help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_help));
+        QVERIFY(!button(QStringLiteral("cmdWordList"))->isVisible());
+        m_help->hide();
+
+        m_fx->tables.glossary = Glossary::parse(QStringLiteral("vote\tTo choose in an election.\njury\tPeople who decide.\n"));
+        m_help->show();
+        QCOMPARE(button(QStringLiteral("cmdWordList"))->text(), QStringLiteral("Word &list"));
+        QStringList listed;
+        const auto readList = [&listed](WordListWindow* list) {
+            auto* words = list->findChild<QListWidget*>(QStringLiteral("lstWords"));
+            for (int row = 0; row < words->count(); ++row)
+                listed << words->item(row)->text();
+            list->reject();
+        };
+        whenModalAppears<WordListWindow>(readList);
+        userAccessKey(m_help, Qt::Key_L);
+        QTRY_COMPARE(listed, (QStringList{QStringLiteral("jury"), QStringLiteral("vote")}));
+        verifyModalWindowsHandled();
+        whenModalAppears<WordListWindow>(readList);
+        userClick(button(QStringLiteral("cmdWordList")));
+        QCOMPARE(listed.size(), 4);
+        verifyModalWindowsHandled();
     }
 
     void escapeClosesAndTheNextOpeningStartsAfresh()

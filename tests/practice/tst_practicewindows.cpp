@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "practice/AnswerOption.h"
 #include "practice/FrmExplain.h"
 #include "practice/FrmPracQuest.h"
 #include "practice/FrmPracResult.h"
@@ -16,6 +17,7 @@
 #include "session/StudyHistory.h"
 #include "shell/ProgramStyle.h"
 #include "support/WindowFixture.h"
+#include "words/WordListWindow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHelpEvent>
@@ -1356,6 +1359,82 @@ private Q_SLOTS:
         QTRY_COMPARE(seen.size(), 4);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(problems, QStringList());
+        window->hide();
+    }
+
+    // With a word list in the home, the question and the answers show its words with a
+    // dotted line (an answer keeps its caption, name and click), and Words lists them:
+    // Alt+W in the practice and explanation windows, and a screen reader's press.
+    void wordHelpMarksTheTextsAndWordsListsThem()
+    {
+        Practice practice;
+        practice.tables.glossary = Glossary::parse(
+            QStringLiteral("text\tWritten words.\nsecond\tNumber two.\nbecause\tFor the reason that.\n"));
+        FrmPracQuest* window = practice.open(0, 1);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(accessProblems(window), QStringList());
+        QVERIFY(labelText(window, QStringLiteral("Label4")).contains(QStringLiteral("href=\"word:0\"")));
+
+        auto* option = child<AnswerOption>(window, QStringLiteral("Option1_1"));
+        QCOMPARE(option->marks().size(), 1);
+        QCOMPARE(option->marks().first().start, 0);
+        QCOMPARE(option->marks().first().length, 6);
+        QCOMPARE(option->text(), QStringLiteral("Second 1"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(option)->text(QAccessible::Name), QStringLiteral("Second 1"));
+        QCOMPARE(option->accessibleDescription(), QStringLiteral("second: Number two."));
+        // The mark is a thin line under the word: the text itself stays where it was.
+        const QImage marked = option->grab().toImage();
+        option->setMarks({});
+        const QImage plain = option->grab().toImage();
+        int top = marked.height(), bottom = -1, right = -1;
+        for (int y = 0; y < marked.height(); ++y)
+            for (int x = 0; x < marked.width(); ++x)
+                if (marked.pixel(x, y) != plain.pixel(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    right = std::max(right, x);
+                }
+        QVERIFY2(bottom >= 0, "the marked word shows no line");
+        QVERIFY2(bottom - top <= 2, qPrintable(QStringLiteral("rows %1 to %2 differ").arg(top).arg(bottom)));
+        QVERIFY(right < option->width() / 2); // under "Second" only, not the whole answer
+        // A new text shows unmarked until the window marks it again.
+        userClick(window, QStringLiteral("CmdNext"));
+        QCOMPARE(child<AnswerOption>(window, QStringLiteral("Option1_1"))->marks().size(), 1);
+        userClick(window, QStringLiteral("CmdPrev"));
+        practice.pick(1);
+        QVERIFY(option->isChecked());
+
+        QStringList listed;
+        const auto readList = [&listed](WordListWindow* list) {
+            auto* words = list->findChild<QListWidget*>(QStringLiteral("lstWords"));
+            for (int row = 0; row < words->count(); ++row)
+                listed << words->item(row)->text();
+            list->reject();
+        };
+        whenModalAppears<WordListWindow>(readList);
+        userAccessKey(window, Qt::Key_W);
+        QTRY_COMPARE(listed, (QStringList{QStringLiteral("text"), QStringLiteral("second")}));
+        verifyModalWindowsHandled();
+
+        QStringList listedInExplanation;
+        whenModalAppears<frmAns>([&](frmAns* feedback) {
+            whenModalAppears<FrmExplain>([&](FrmExplain* explain) {
+                QCOMPARE(accessProblems(explain), QStringList());
+                listed.clear();
+                whenModalAppears<WordListWindow>(readList);
+                userAccessKey(explain, Qt::Key_W);
+                QTRY_COMPARE(listed.size(), 1);
+                whenModalAppears<WordListWindow>(readList);
+                userAccessibleAction(child<QPushButton>(explain, QStringLiteral("CmdWords")));
+                QTRY_COMPARE(listed.size(), 2);
+                listedInExplanation = listed;
+                leaveWithAccessKey(explain, Qt::Key_R);
+            });
+            userClick(feedback, QStringLiteral("Command1"));
+        });
+        userClick(window, QStringLiteral("CmdCheckAns"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(listedInExplanation, (QStringList{QStringLiteral("because"), QStringLiteral("because")}));
         window->hide();
     }
 

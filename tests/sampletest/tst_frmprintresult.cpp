@@ -7,9 +7,12 @@
 #include "support/WindowFixture.h"
 #include "support/QuestionBank.h"
 #include "support/TestMain.h"
+#include "support/ModalWindows.h"
 #include "support/UserInput.h"
+#include "words/WordListWindow.h"
 
 #include <QFrame>
+#include <QListWidget>
 #include <QLabel>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -185,6 +188,36 @@ private Q_SLOTS:
             keys.insert(key[0].toCombined(), button->objectName());
         }
         QVERIFY(keys.size() >= 7);
+    }
+
+    // With a word list, the review marks its words and Words lists them: Alt+W from any
+    // control, and a screen reader's press.
+    void wordsListsTheMarkedWordsOfTheReview()
+    {
+        m_fx.tables.glossary = Glossary::parse(QStringLiteral("text\tWritten words.\nC3\tThe third answer.\n"));
+        frmPrintResult window(context());
+        window.SetDisplay(2, 0, 0);
+        window.load();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.Label4()->text().contains(QStringLiteral("href=\"word:0\"")));
+        QStringList listed;
+        const auto readList = [&listed](WordListWindow* list) {
+            auto* words = list->findChild<QListWidget*>(QStringLiteral("lstWords"));
+            for (int row = 0; row < words->count(); ++row)
+                listed << words->item(row)->text();
+            list->reject();
+        };
+        whenModalAppears<WordListWindow>(readList);
+        userAccessKey(&window, Qt::Key_W);
+        QTRY_COMPARE(listed, (QStringList{QStringLiteral("text"), QStringLiteral("C3")}));
+        verifyModalWindowsHandled();
+        listed.clear();
+        whenModalAppears<WordListWindow>(readList);
+        userAccessibleAction(window.findChild<QPushButton*>(QStringLiteral("CmdWords")));
+        QTRY_COMPARE(listed.size(), 2);
+        verifyModalWindowsHandled();
+        m_fx.tables.glossary = Glossary();
     }
 
     void audioFalseHidesTheSpeakerButtons()

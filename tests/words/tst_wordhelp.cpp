@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -82,6 +84,13 @@ private Q_SLOTS:
         const AppContext context = m_fx->context();
         MarkedWindow marked(context);
         QVERIFY(marked.label->text().contains(QStringLiteral("<a href=\"word:0\"")));
+        // The word is drawn with a dotted line in the text's own colour, not as a blue link.
+        QTextDocument shown;
+        shown.setHtml(marked.label->text());
+        QTextCursor onWord(&shown);
+        onWord.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(onWord.charFormat().underlineStyle(), QTextCharFormat::DotLine);
+        QCOMPARE(onWord.charFormat().foreground().color(), marked.label->palette().color(QPalette::WindowText));
         QCOMPARE(marked.label->accessibleDescription(), QStringLiteral("vote: To choose in an election."));
         // The option keeps its caption, its name and its click; only its description grows.
         QCOMPARE(marked.option->text(), QStringLiteral("A jury && the High Court"));
@@ -157,6 +166,17 @@ private Q_SLOTS:
         });
         userAccessibleAction(marked.words);
         QTRY_VERIFY(opened); // the press comes a moment later, as a click a user sees
+        verifyModalWindowsHandled();
+
+        // And so does Alt+W, from whichever control has the focus.
+        opened = false;
+        whenModalAppears<WordListWindow>([&opened](WordListWindow* list) {
+            opened = true;
+            list->reject();
+        });
+        marked.option->setFocus();
+        userAccessKey(&marked.window, Qt::Key_W);
+        QTRY_VERIFY(opened);
         verifyModalWindowsHandled();
     }
 
