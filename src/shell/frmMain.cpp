@@ -27,6 +27,9 @@
 
 namespace {
 
+// A title bar and a desktop panel take about this much of the screen's height.
+constexpr int ScreenReserveForFrames = 70;
+
 // The menu's caption for a rule set: an "&" of the name shown as itself, and the access
 // key on the first letter no other button takes, preferring the start of a word.
 QString captionWithFreeKey(const QString& name, QString& usedKeys)
@@ -300,8 +303,18 @@ void frmMain::load()
             m_cmdWordList->show();
             chainTabOrder();
         }
-        // The home's rule sets and the study modes may need more room than the menu was made with.
-        if (const int wanted = sizeHint().height(); height() < wanted)
+        // The home's rule sets and the study modes may need more room than the menu was made
+        // with. The buttons' scrolling panel offers only part of their height as its own
+        // wish, so the menu asks for all of it, as far as a small screen with a title bar
+        // and a panel allows; beyond that the panel scrolls.
+        int wanted = sizeHint().height();
+        if (auto* menuScroll = findChild<QScrollArea*>(QStringLiteral("menuScroll")); menuScroll && menuScroll->widget()) {
+            const int whole = menuScroll->widget()->sizeHint().height() + 2 * menuScroll->frameWidth();
+            wanted += std::max(0, whole - menuScroll->sizeHint().height());
+        }
+        const int screenRoom = m_context.services.screen->screenSize().height() - ScreenReserveForFrames;
+        wanted = std::min(wanted, std::max(screenRoom, minimumSizeHint().height()));
+        if (height() < wanted)
             resize(width(), wanted);
         widgets::centreOnScreen(*this, m_context.services.screen.get());
         show();

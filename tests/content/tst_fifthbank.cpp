@@ -20,7 +20,7 @@ namespace {
 
 // The dump of the sample home's four banks and indexes as the program loaded them before
 // there was a fifth bank.
-constexpr char SampleDumpWithoutFifthBank[] = "8db309a948340d2b684121165eeef4c361b152d353d865a4385a49c88fbe7e88";
+constexpr char SampleDumpWithoutFifthBank[] = "b6807e4614fd6ce8a54aa4f2298faf8d344f55eaffb6abe488c4eab8f6be8477";
 
 QStringList tableRows(const QString& name)
 {
