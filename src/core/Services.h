@@ -153,13 +153,16 @@ public:
     virtual void processPendingEvents() = 0;
 };
 
-/// Asks the user where a file should be saved: the desktop's own save dialog.
+/// Asks the user for a file or a folder: the desktop's own file dialogs.
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     /// The path the user chose, or an empty string when they cancelled. `suggestedPath`
     /// is the folder and name offered first; `filter` reads like "CSV files (*.csv)".
     virtual QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
+    /// A folder that exists, chosen by the user, or an empty string when they cancelled.
+    /// The dialog opens on `startFolder`.
+    virtual QString existingFolder(const QString& title, const QString& startFolder) = 0;
 };
 
 /// Every platform effect a window may need, handed to it in one bundle so a test can

@@ -224,6 +224,14 @@ public:
             parent = QApplication::activeWindow();
         return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
     }
+
+    QString existingFolder(const QString& title, const QString& startFolder) override
+    {
+        QWidget* parent = QApplication::activeModalWidget();
+        if (!parent)
+            parent = QApplication::activeWindow();
+        return QFileDialog::getExistingDirectory(parent, title, startFolder);
+    }
 };
 
 class QtEventPump : public EventPump {

@@ -128,6 +128,11 @@ QString FakeFileDialogs::saveFileName(const QString& title, const QString& sugge
     return paths.isEmpty() ? QString() : paths.takeFirst();
 }
 
+QString FakeFileDialogs::existingFolder(const QString& title, const QString& startFolder)
+{
+    return saveFileName(title, startFolder, QString());
+}
+
 void FakeEventPump::processPendingEvents()
 {
     ++pumps;
