@@ -51,6 +51,10 @@ FrmResult::FrmResult(const AppContext& context, QWidget* parent) : QWidget(paren
     m_lblRules = named(new QLabel(shape1), QStringLiteral("LblRules"));
     m_lblRules->hide();
     verdict->addWidget(m_lblRules, 2, 0, 1, 2);
+    m_lblRulesNote = named(new QLabel(shape1), QStringLiteral("LblRulesNote"));
+    m_lblRulesNote->setWordWrap(true);
+    m_lblRulesNote->hide();
+    verdict->addWidget(m_lblRulesNote, 3, 0, 1, 2);
 
     auto* shape2 = named(new QFrame(this), QStringLiteral("Shape2"));
     shape2->setMouseTracking(true);
@@ -152,6 +156,11 @@ void FrmResult::load()
     m_lblSummary->setText(test.verdict());
     m_lblSummary->setProperty("pass", test.passed());
     m_lblscore->setText(test.score());
+    // Beside the verdict, in plain words: what it takes to pass, and that today's real
+    // test asks for more.
+    m_lblRulesNote->setText(passMarkLine(m_rules) + u'\n' + rules2009Line());
+    m_lblRulesNote->setAccessibleName(m_lblRulesNote->text());
+    m_lblRulesNote->show();
 
     const FileSaveOutcome saved = file.write(TestResult::resultLines(test, file.dateText()), *m_context.services.files);
     showSaveOutcome(saved);

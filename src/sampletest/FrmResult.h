@@ -39,6 +39,8 @@ public:
 
     /// The rule set's name; hidden under the rules of 2009.
     QLabel* LblRules() const { return m_lblRules; }
+    /// Under the rules of 2009: the pass mark, and that today's real test has more rules.
+    QLabel* LblRulesNote() const { return m_lblRulesNote; }
     QLabel* LblSummary() const { return m_lblSummary; }
     QLabel* Lblscore() const { return m_lblscore; }
     QLabel* Lblsave() const { return m_lblsave; }
@@ -80,6 +82,7 @@ private:
     QString m_path;
 
     QLabel* m_lblRules = nullptr;
+    QLabel* m_lblRulesNote = nullptr;
     QLabel* m_lblSummary = nullptr;
     QLabel* m_lblscore = nullptr;
     QLabel* m_lblsave = nullptr;

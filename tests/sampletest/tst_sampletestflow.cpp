@@ -451,6 +451,24 @@ private Q_SLOTS:
         QVERIFY(result()->LblRules()->text().size() < 100);
     }
 
+    // The result of the rules of 2009 says plainly what they need and that today's real
+    // test needs more, beside its described verdict and file, never instead of them.
+    void the2009ResultSaysItsRulesAreOld()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        runOutTheClock();
+        QVERIFY(result());
+        QLabel* note = result()->LblRulesNote();
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("15 of 20 are needed to pass.\nThese are the test rules of 2009. Today's "
+                                              "real test also needs every Australian values question right."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name), note->text());
+        QCOMPARE(result()->LblSummary()->text(), QStringLiteral("FAIL - Did not pass, results are <75%"));
+        QVERIFY(result()->LblRules()->isHidden());
+        QVERIFY(!resultFile().contains("2009"));
+    }
+
     // A test under the home's rules and a test under the rules of 2009 on one day keep
     // two files; the 2009 one keeps its name and its marking.
     void builtInTestKeepsItsOwnFileBesideARulesTest()
