@@ -47,6 +47,8 @@ public:
     QLabel* Label1(int index) const { return m_rowLabels.at(index); }
     QLabel* lblanswer(int index) const { return m_lblanswer.at(index); }
     QLabel* lblresult(int index) const { return m_lblresult.at(index); }
+    /// The visible mark beside a question that had to be right; hidden on other rows.
+    QLabel* lblmustright(int index) const { return m_lblmustright.at(index); }
     QPushButton* Command1() const { return m_command1; }
     QPushButton* Exit() const { return m_exit; }
     QPushButton* Repeat() const { return m_repeat; }
@@ -89,6 +91,7 @@ private:
     std::array<QLabel*, 20> m_rowLabels{};
     std::array<QLabel*, 40> m_lblanswer{};
     std::array<QLabel*, 20> m_lblresult{};
+    std::array<QLabel*, 20> m_lblmustright{};
     QPushButton* m_command1 = nullptr;
     QPushButton* m_exit = nullptr;
     QPushButton* m_repeat = nullptr;
