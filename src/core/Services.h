@@ -153,7 +153,7 @@ public:
     virtual void processPendingEvents() = 0;
 };
 
-/// Asks the user where a file should be saved: the desktop's own save dialog.
+/// Asks the user for a file or a folder: the desktop's own file dialogs.
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
@@ -162,6 +162,9 @@ public:
     virtual QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
     /// The file the user chose to open, or an empty string when they cancelled.
     virtual QString openFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
+    /// A folder that exists, chosen by the user, or an empty string when they cancelled.
+    /// The dialog opens on `startFolder`.
+    virtual QString existingFolder(const QString& title, const QString& startFolder) = 0;
 };
 
 /// Every platform effect a window may need, handed to it in one bundle so a test can

@@ -23,6 +23,8 @@ using namespace SampleTestControls;
 namespace {
 
 const char* const HighlightProperty = "highlighted";
+// A sign and words, so the mark does not rest on colour alone.
+const QString MustBeRightMark = QStringLiteral("\u25C6 must be right");
 
 } // namespace
 
@@ -51,6 +53,10 @@ FrmResult::FrmResult(const AppContext& context, QWidget* parent) : QWidget(paren
     m_lblRules = named(new QLabel(shape1), QStringLiteral("LblRules"));
     m_lblRules->hide();
     verdict->addWidget(m_lblRules, 2, 0, 1, 2);
+    m_lblRulesNote = named(new QLabel(shape1), QStringLiteral("LblRulesNote"));
+    m_lblRulesNote->setWordWrap(true);
+    m_lblRulesNote->hide();
+    verdict->addWidget(m_lblRulesNote, 3, 0, 1, 2);
 
     auto* shape2 = named(new QFrame(this), QStringLiteral("Shape2"));
     shape2->setMouseTracking(true);
@@ -80,6 +86,10 @@ FrmResult::FrmResult(const AppContext& context, QWidget* parent) : QWidget(paren
         m_lblanswer[i] = named(new QLabel(shape2), QStringLiteral("lblanswer_%1").arg(i));
         m_lblanswer[i + 20] = named(new QLabel(shape2), QStringLiteral("lblanswer_%1").arg(i + 20));
         m_lblresult[i] = named(new QLabel(shape2), QStringLiteral("lblresult_%1").arg(i));
+        m_lblmustright[i] = named(new QLabel(MustBeRightMark, shape2), QStringLiteral("lblmustright_%1").arg(i));
+        m_lblmustright[i]->setAccessibleName(QStringLiteral("Question %1 must be right").arg(i + 1));
+        m_lblmustright[i]->hide();
+        rows->addWidget(m_lblmustright[i], i + 2, 4);
         rows->addWidget(rowLabel, i + 2, 0);
         rows->addWidget(m_lblanswer[i], i + 2, 1);
         rows->addWidget(m_lblanswer[i + 20], i + 2, 2);
@@ -152,6 +162,11 @@ void FrmResult::load()
     m_lblSummary->setText(test.verdict());
     m_lblSummary->setProperty("pass", test.passed());
     m_lblscore->setText(test.score());
+    // Beside the verdict, in plain words: what it takes to pass, and that today's real
+    // test asks for more.
+    m_lblRulesNote->setText(passMarkLine(m_rules) + u'\n' + rules2009Line());
+    m_lblRulesNote->setAccessibleName(m_lblRulesNote->text());
+    m_lblRulesNote->show();
 
     const FileSaveOutcome saved = file.write(TestResult::resultLines(test, file.dateText()), *m_context.services.files);
     showSaveOutcome(saved);
@@ -183,6 +198,12 @@ void FrmResult::loadUnderRules()
         if (!asked)
             continue;
         const RulesResult::MarkedQuestion& row = test.rows.at(i);
+        // A question that had to be right is marked in words on screen and told to a
+        // screen reader on its row label, which is where the reader lands.
+        m_lblmustright[i]->setVisible(row.mustBeRight);
+        m_rowLabels[i]->setAccessibleName(row.mustBeRight
+                                              ? QStringLiteral("Review question %1, must be right").arg(i + 1)
+                                              : QStringLiteral("Review question %1").arg(i + 1));
         m_lblresult[i]->setText(row.right ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
         m_lblresult[i]->setProperty("pass", row.right);
         m_lblanswer[i]->setText(QStringLiteral("Answer %1").arg(row.rightOption));

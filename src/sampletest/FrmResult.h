@@ -39,12 +39,16 @@ public:
 
     /// The rule set's name; hidden under the rules of 2009.
     QLabel* LblRules() const { return m_lblRules; }
+    /// Under the rules of 2009: the pass mark, and that today's real test has more rules.
+    QLabel* LblRulesNote() const { return m_lblRulesNote; }
     QLabel* LblSummary() const { return m_lblSummary; }
     QLabel* Lblscore() const { return m_lblscore; }
     QLabel* Lblsave() const { return m_lblsave; }
     QLabel* Label1(int index) const { return m_rowLabels.at(index); }
     QLabel* lblanswer(int index) const { return m_lblanswer.at(index); }
     QLabel* lblresult(int index) const { return m_lblresult.at(index); }
+    /// The visible mark beside a question that had to be right; hidden on other rows.
+    QLabel* lblmustright(int index) const { return m_lblmustright.at(index); }
     QPushButton* Command1() const { return m_command1; }
     QPushButton* Exit() const { return m_exit; }
     QPushButton* Repeat() const { return m_repeat; }
@@ -80,12 +84,14 @@ private:
     QString m_path;
 
     QLabel* m_lblRules = nullptr;
+    QLabel* m_lblRulesNote = nullptr;
     QLabel* m_lblSummary = nullptr;
     QLabel* m_lblscore = nullptr;
     QLabel* m_lblsave = nullptr;
     std::array<QLabel*, 20> m_rowLabels{};
     std::array<QLabel*, 40> m_lblanswer{};
     std::array<QLabel*, 20> m_lblresult{};
+    std::array<QLabel*, 20> m_lblmustright{};
     QPushButton* m_command1 = nullptr;
     QPushButton* m_exit = nullptr;
     QPushButton* m_repeat = nullptr;

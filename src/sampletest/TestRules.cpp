@@ -1,5 +1,7 @@
 #include "sampletest/TestRules.h"
 
+#include <QLocale>
+
 #include <numeric>
 
 TestRules TestRules::rules2009()
@@ -92,4 +94,47 @@ QStringList rulesBoxLines(const TestRules& rules)
         pass += QStringLiteral(", and all %1 %2 right").arg(rules.mustBeRightCount()).arg(mustBeRightPhrase(rules));
     lines << pass + u'.';
     return lines;
+}
+
+namespace {
+
+// The program's texts are English, whatever the desktop's language.
+QString longDate(const QDate& date)
+{
+    return QLocale(QLocale::English, QLocale::Australia).toString(date, QStringLiteral("d MMMM yyyy"));
+}
+
+} // namespace
+
+QString realTestLine(const TestRules& rules, const QDate& today, const QDate& until)
+{
+    if (!rules.inForceFrom.isValid())
+        return QString();
+    QString when;
+    if (until.isValid())
+        when = QStringLiteral("from %1 until %2").arg(longDate(rules.inForceFrom), longDate(until));
+    else if (today.isValid() && rules.inForceFrom > today)
+        when = QStringLiteral("from %1").arg(longDate(rules.inForceFrom));
+    else
+        when = QStringLiteral("since %1").arg(longDate(rules.inForceFrom));
+    QStringList mustRight;
+    for (int part = 1; part <= TestRules::PartCount; ++part) {
+        if (rules.mustAllBeRight(part) && rules.drawnFrom(part) > 0)
+            mustRight << partPhrase(part, rules.drawnFrom(part));
+    }
+    QString line = QStringLiteral("Like the real test %1: %2 questions").arg(when).arg(rules.totalQuestions());
+    if (rules.mustBeRightCount() > 0)
+        line += QStringLiteral(", %1, all %2 must be right").arg(listed(mustRight)).arg(rules.mustBeRightCount());
+    return line;
+}
+
+QString rules2009Line()
+{
+    return QStringLiteral("These are the test rules of 2009. Today's real test also needs every Australian values "
+                          "question right.");
+}
+
+QString passMarkLine(const TestRules& rules)
+{
+    return QStringLiteral("%1 of %2 are needed to pass.").arg(rules.passMark).arg(rules.totalQuestions());
 }

@@ -53,6 +53,21 @@ struct TestRules {
 /// "questions that must all be right" when the rule set names several Parts.
 QString mustBeRightPhrase(const TestRules& rules);
 
+/// How a rule set stands beside the real test, in one plain line such as "Like the real
+/// test since 15 November 2020: 20 questions, 5 on Australian values, all 5 must be
+/// right", made from the rule set's own numbers and date. With `until`, the date a later
+/// rule set replaced it, it says "from ... until ..."; for a date after `today`, "from".
+/// Empty when the rule set does not say when the real test took it up.
+QString realTestLine(const TestRules& rules, const QDate& today, const QDate& until = QDate());
+
+/// The plain line that goes beside the rules of 2009 wherever they are offered or
+/// marked: they are the rules of 2009, and today's real test also needs every
+/// Australian values question right.
+QString rules2009Line();
+
+/// "15 of 20 are needed to pass.", from the rule set's own numbers.
+QString passMarkLine(const TestRules& rules);
+
 /// The rule set in plain words for the box the user reads before the test starts: one
 /// line each for the questions, the time and the warning, and what it takes to pass.
 QStringList rulesBoxLines(const TestRules& rules);

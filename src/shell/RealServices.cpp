@@ -219,17 +219,23 @@ class QtFileDialogs : public FileDialogService {
 public:
     QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) override
     {
-        QWidget* parent = QApplication::activeModalWidget();
-        if (!parent)
-            parent = QApplication::activeWindow();
-        return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
+        return QFileDialog::getSaveFileName(dialogParent(), title, suggestedPath, filter);
     }
     QString openFileName(const QString& title, const QString& suggestedPath, const QString& filter) override
     {
+        return QFileDialog::getOpenFileName(dialogParent(), title, suggestedPath, filter);
+    }
+    QString existingFolder(const QString& title, const QString& startFolder) override
+    {
+        return QFileDialog::getExistingDirectory(dialogParent(), title, startFolder);
+    }
+
+private:
+    // Over the window the user is in: the open modal one, else the active one.
+    static QWidget* dialogParent()
+    {
         QWidget* parent = QApplication::activeModalWidget();
-        if (!parent)
-            parent = QApplication::activeWindow();
-        return QFileDialog::getOpenFileName(parent, title, suggestedPath, filter);
+        return parent ? parent : QApplication::activeWindow();
     }
 };
 

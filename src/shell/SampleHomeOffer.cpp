@@ -9,9 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-const QString SampleHomeOffer::QuestionTitle = QStringLiteral("Information - Start with the Sample Questions?");
 const QString SampleHomeOffer::ProblemTitle = QStringLiteral("Warning - Sample Questions NOT Copied");
-const QString SampleHomeOffer::DeclinedTitle = QStringLiteral("Information - Tarvelo2 Will Close");
+const QString SampleHomeOffer::FolderKeptTitle = QStringLiteral("Information - Sample Questions Kept");
 
 namespace {
 
@@ -117,34 +116,46 @@ QString writeSettings(const QString& home, const QString& settingsFile)
 
 } // namespace
 
-bool SampleHomeOffer::ask(MessageBoxService& dialogs) const
-{
-    const MsgAnswer answer = dialogs.ask(
-        {joinLines({QStringLiteral("Tarvelo2 has no settings file yet, so it does not know where its questions are."),
-                    QString(),
-                    QStringLiteral("Would you like to start with the sample questions that come with Tarvelo2?"),
-                    QStringLiteral("They will be copied to this folder, where your results are saved too:"),
-                    userCopyFolder()}),
-         QuestionTitle, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::Yes});
-    return answer == MsgAnswer::Yes;
-}
-
-QString SampleHomeOffer::setUp(MessageBoxService& dialogs) const
+QString SampleHomeOffer::setUp() const
 {
     const QString copy = userCopyFolder();
     const QString problem = copyFolder(m_installedHome, copy);
     if (!problem.isEmpty())
         return problem;
-    Q_UNUSED(dialogs)
     return writeSettings(copy, SystemFilePath(QStringLiteral("ctinit.ini")));
 }
 
-void SampleHomeOffer::tellDeclined(MessageBoxService& dialogs)
+QString SampleHomeOffer::questionFolderProblem(const QString& folder)
 {
-    dialogs.tell(joinLines({QStringLiteral("Tarvelo2 needs a set of questions to start, so it will close now."),
-                            QStringLiteral("Start Tarvelo2 again whenever you want to practise with the sample "
-                                           "questions.")}),
-                 DeclinedTitle, MsgIcon::Information);
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return QStringLiteral("This is not a folder.");
+    if (!info.isReadable() || !info.isExecutable())
+        return QStringLiteral("Tarvelo2 may not open this folder.");
+    // The names the content loader reads; a folder with none of them holds no questions.
+    for (int part = 1; part <= 5; ++part) {
+        if (QFileInfo(QDir(folder).filePath(QStringLiteral("testQ%1.etf").arg(part))).isFile())
+            return QString();
+    }
+    return QStringLiteral("There are no question files in this folder.");
+}
+
+QString SampleHomeOffer::useQuestionFolder(const QString& folder)
+{
+    const QString problem = questionFolderProblem(folder);
+    if (!problem.isEmpty())
+        return problem;
+    // The settings file names the folder by its full, clean path, whatever the dialog gave.
+    if (!writeSettings(QDir(folder).absolutePath(), SystemFilePath(QStringLiteral("ctinit.ini"))).isEmpty())
+        return QStringLiteral("Tarvelo2 cannot remember this folder.");
+    return QString();
+}
+
+void SampleHomeOffer::tellFolderKept(MessageBoxService& dialogs, const QString& problem)
+{
+    dialogs.tell(joinLines({problem, QStringLiteral("Tarvelo2 goes on with the sample questions."),
+                            QStringLiteral("You can choose another folder, or press OK to start.")}),
+                 FolderKeptTitle, MsgIcon::Information);
 }
 
 void SampleHomeOffer::tellProblem(MessageBoxService& dialogs, const QString& problem)

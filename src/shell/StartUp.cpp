@@ -4,6 +4,7 @@
 #include "content/ContentLoader.h"
 #include "core/ErrorTrap.h"
 #include "core/ReadWrite.h"
+#include "shell/FirstStartWelcome.h"
 #include "shell/SampleHomeOffer.h"
 #include "shell/SingleInstance.h"
 #include "shell/frmSplash.h"
@@ -92,24 +93,26 @@ bool StartUp::Main()
             });
         }
 
-        // A first start from the package has no settings yet: offer the sample questions
-        // instead of ending. On no, the program says calmly that it closes, rather than
-        // calling a file the user chose not to make missing.
+        // A first start from the package has no settings yet: the sample questions are
+        // copied at once, and the menu opens with a short welcome, over which a user with
+        // a question folder of their own may choose it. The content is loaded after the
+        // welcome, from whichever folder it leaves in the settings.
         if (const SampleHomeOffer sampleHome(m_installedSampleHome); sampleHome.applies()) {
-            if (!sampleHome.ask(*m_services.messageBoxes)) {
-                SampleHomeOffer::tellDeclined(*m_services.messageBoxes);
-                m_services.programEnd->endNow(0);
-                return;
-            }
             // Copying takes a few seconds with no window on screen yet.
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            const QString problem = sampleHome.setUp(*m_services.messageBoxes);
+            const QString problem = sampleHome.setUp();
             QApplication::restoreOverrideCursor();
-            if (!problem.isEmpty())
+            if (problem.isEmpty()) {
+                m_context.windows.showMainMenu();
+                FirstStartWelcome welcome(m_services, m_mainMenu);
+                welcome.exec();
+            } else {
                 SampleHomeOffer::tellProblem(*m_services.messageBoxes, problem);
+            }
         }
 
         if (!INIinit(m_settings, m_services)) {
+            m_context.windows.hideMainMenu();
             m_services.programEnd->endNow(1);
             return;
         }
@@ -140,8 +143,10 @@ bool StartUp::Main()
                 splash.repaint();
                 splash.close();
             }
-            if (ended)
+            if (ended) {
+                m_context.windows.hideMainMenu();
                 return;
+            }
             tellShortContentFiles(outcomes);
         }
 

@@ -126,8 +126,10 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     m_cmdNonPrac =
         widgets::makeButton(this, QStringLiteral("CmdNonPrac"), QStringLiteral("Practices Question (&Non-testable)"),
                             QStringLiteral("Non testable questions - Alt+N"), widgets::AutoDefault::On);
+    // The tip says plainly, on a line of its own, that these are the rules of 2009.
     m_cmdSample = widgets::makeButton(this, QStringLiteral("CmdSample"), QStringLiteral("&Sample  Test"),
-                                      QStringLiteral("Simulated SAMPLE test - 20 random questions - ALT+S"),
+                                      QStringLiteral("Simulated SAMPLE test - 20 random questions - ALT+S") + u'\n' +
+                                          rules2009Line(),
                                       widgets::AutoDefault::On);
     m_cmdMistakes = widgets::makeButton(this, QStringLiteral("CmdMistakes"), QStringLiteral("&My Mistakes"),
                                         QStringLiteral("Practise the questions you last answered wrongly - ALT+M"),
@@ -218,6 +220,18 @@ void frmMain::addRulesTestButtons()
         return;
     m_rulesTestButtonsMade = true;
     m_ruleSets = TestRulesFile::read(m_context.settings.home_path).ruleSets;
+    const QDate today = m_context.services.clock->today();
+    // The day a later rule set of the home took over from `rules` in the real test, so a
+    // tip never calls older rules today's.
+    const auto replacedOn = [this](const TestRules& rules, const QDate& today) {
+        QDate until;
+        for (const TestRules& other : m_ruleSets) {
+            if (rules.inForceFrom.isValid() && other.inForceFrom > rules.inForceFrom && other.inForceFrom <= today &&
+                (!until.isValid() || other.inForceFrom < until))
+                until = other.inForceFrom;
+        }
+        return until;
+    };
     QString usedKeys = accessKeysOf(findChildren<QPushButton*>());
     // Beyond a few rule sets the buttons stand in a list of their own that scrolls, so
     // Help, About and Exit stay on a small screen whatever the home's rules file holds.
@@ -248,6 +262,8 @@ void frmMain::addRulesTestButtons()
                               .arg(rules.totalQuestions());
         if (keyAt >= 0)
             tooltip += QStringLiteral(" - ALT+") + caption.at(keyAt + 1).toUpper();
+        if (const QString real = realTestLine(rules, today, replacedOn(rules, today)); !real.isEmpty())
+            tooltip += u'\n' + real;
         QPushButton* button = widgets::makeButton(this, QStringLiteral("CmdRulesTest_%1").arg(rules.key), caption, tooltip,
                                                    widgets::AutoDefault::On);
         button->setAccessibleName(rules.name);
@@ -387,7 +403,8 @@ void frmMain::CmdSample_Click()
          QStringLiteral("This section had been designed as accordingly with the actual rules to the citizenship test. "),
          QString(),
          QStringLiteral("Disclaimer: These are not the official citizenship test questions, please prepare your "
-                        "citizenship test knowledge by reading the official booklet.")});
+                        "citizenship test knowledge by reading the official booklet."),
+         QString(), rules2009Line()});
     const MsgAnswer answer = m_context.services.messageBoxes->ask(
         {text, QStringLiteral("Information - Please read Sample demonstration test instruction!"),
          MsgButtons::OkCancel, MsgIcon::Information, std::nullopt});

@@ -451,6 +451,70 @@ private Q_SLOTS:
         QVERIFY(result()->LblRules()->text().size() < 100);
     }
 
+    // The result of the rules of 2009 says plainly what they need and that today's real
+    // test needs more, beside its described verdict and file, never instead of them.
+    void the2009ResultSaysItsRulesAreOld()
+    {
+        makeApp(makeTables(5, 9, 12, 3));
+        startFromMenu();
+        runOutTheClock();
+        QVERIFY(result());
+        QLabel* note = result()->LblRulesNote();
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("15 of 20 are needed to pass.\nThese are the test rules of 2009. Today's "
+                                              "real test also needs every Australian values question right."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name), note->text());
+        QCOMPARE(result()->LblSummary()->text(), QStringLiteral("FAIL - Did not pass, results are <75%"));
+        QVERIFY(result()->LblRules()->isHidden());
+        QVERIFY(!resultFile().contains("2009"));
+    }
+
+    // The rows of questions that had to be right carry a mark in words, not colour alone,
+    // and a screen reader hears it on the row it lands on; the rules of 2009 have no
+    // such rows.
+    void resultMarksTheQuestionsThatMustBeRight()
+    {
+        m_home->write(QStringLiteral("testrules.ini"), CurrentRules);
+        makeApp(makeTablesWithValues(36, 31, 50, 31, 12));
+        startCurrentRulesFromMenu();
+        answerWholeTest(1, 0);
+        QVERIFY(result());
+        QVERIFY(!result()->LblRulesNote()->isVisible());
+        int marked = 0;
+        for (int i = 0; i < 20; ++i) {
+            const bool values = GetQIndexOf(i) >= m_tables.PartStart5;
+            QLabel* mark = result()->lblmustright(i);
+            QCOMPARE(mark->isVisible(), values);
+            QAccessibleInterface* row = QAccessible::queryAccessibleInterface(result()->Label1(i));
+            if (!values) {
+                QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Review question %1").arg(i + 1));
+                continue;
+            }
+            ++marked;
+            // Words and a sign that is not a letter: it reads without colour.
+            QVERIFY2(mark->text().contains(QStringLiteral("must be right")) && !mark->text().at(0).isLetter(),
+                     qPrintable(mark->text()));
+            QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Review question %1, must be right").arg(i + 1));
+            QCOMPARE(QAccessible::queryAccessibleInterface(mark)->text(QAccessible::Name),
+                     QStringLiteral("Question %1 must be right").arg(i + 1));
+            // Beside its own row, where the eye looks for it.
+            QVERIFY(std::abs(mark->geometry().center().y() - result()->lblresult(i)->geometry().center().y()) <
+                    result()->lblresult(i)->height());
+        }
+        QCOMPARE(marked, 5);
+
+        userClick(result()->Command1());
+        removeDiscardedWindows();
+        startFromMenu();
+        runOutTheClock();
+        QVERIFY(result());
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY(result()->lblmustright(i)->isHidden());
+            QCOMPARE(QAccessible::queryAccessibleInterface(result()->Label1(i))->text(QAccessible::Name),
+                     QStringLiteral("Review question %1").arg(i + 1));
+        }
+    }
+
     // A test under the home's rules and a test under the rules of 2009 on one day keep
     // two files; the 2009 one keeps its name and its marking.
     void builtInTestKeepsItsOwnFileBesideARulesTest()

@@ -203,6 +203,62 @@ private Q_SLOTS:
                                              "questions right.")}));
         QCOMPARE(rulesBoxLines(TestRules::rules2009()).last(), QStringLiteral("To pass, you need at least 15 right answers."));
     }
+
+    // The line that says how a rule set stands beside the real test comes from the rule
+    // set's own numbers and date, so it stays true for a home with other rules.
+    void realTestLineComesFromTheRuleSet_data()
+    {
+        QTest::addColumn<QString>("changes");
+        QTest::addColumn<QDate>("until");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the sample home's current rules")
+            << QString() << QDate()
+            << "Like the real test since 15 November 2020: 20 questions, 5 on Australian values, all 5 must be right";
+        QTest::newRow("other numbers and date")
+            << "in_force_from = 2024-07-01\npart5 = 6\npart1 = 4\n" << QDate()
+            << "Like the real test since 1 July 2024: 20 questions, 6 on Australian values, all 6 must be right";
+        QTest::newRow("two Parts that must be right")
+            << "all_right_parts = 1, 5\n" << QDate()
+            << "Like the real test since 15 November 2020: 20 questions, 5 from Part 1 and 5 on Australian values, "
+               "all 10 must be right";
+        QTest::newRow("replaced by later rules")
+            << QString() << QDate(2025, 3, 1)
+            << "Like the real test from 15 November 2020 until 1 March 2025: 20 questions, 5 on Australian values, "
+               "all 5 must be right";
+        QTest::newRow("not in force yet")
+            << "in_force_from = 2027-01-01\n" << QDate()
+            << "Like the real test from 1 January 2027: 20 questions, 5 on Australian values, all 5 must be right";
+        QTest::newRow("nothing must be right")
+            << "all_right_parts =\n" << QDate() << "Like the real test since 15 November 2020: 20 questions";
+        QTest::newRow("no date: nothing to claim") << "in_force_from =\n" << QDate() << "";
+    }
+
+    void realTestLineComesFromTheRuleSet()
+    {
+        QFETCH(QString, changes);
+        QFETCH(QDate, until);
+        QFETCH(QString, line);
+        // A later line of a section replaces an earlier one of the same name.
+        QString text = CurrentRules;
+        for (const QString& change : changes.split(u'\n', Qt::SkipEmptyParts)) {
+            const QString key = change.section(u'=', 0, 0);
+            const qsizetype at = text.indexOf(u'\n' + key);
+            if (at >= 0)
+                text.remove(at + 1, text.indexOf(u'\n', at + 1) - at);
+            if (!change.endsWith(u'='))
+                text += change + u'\n';
+        }
+        const TestRulesFile read = TestRulesFile::parse(text);
+        QCOMPARE(read.problems, QStringList());
+        QCOMPARE(realTestLine(read.ruleSets.first(), QDate(2026, 12, 13), until), line);
+    }
+
+    void the2009RulesSayTheyAreOld()
+    {
+        QCOMPARE(passMarkLine(TestRules::rules2009()), QStringLiteral("15 of 20 are needed to pass."));
+        QVERIFY(rules2009Line().contains(QStringLiteral("rules of 2009")));
+        QVERIFY(rules2009Line().contains(QStringLiteral("every Australian values question right")));
+    }
 };
 
 TARVELO_CORE_TEST_MAIN(TestTestRules)

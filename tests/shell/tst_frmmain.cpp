@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 #include <QApplication>
 #include <QPushButton>
+#include <QHelpEvent>
+#include <QToolTip>
 
 using namespace testsupport;
 
@@ -93,7 +95,8 @@ private Q_SLOTS:
         QPushButton* found = button(name);
         QVERIFY(found);
         QCOMPARE(found->text(), caption);
-        QCOMPARE(found->toolTip(), tooltip);
+        // The described tip stays whole on its first line; a plain line may follow it.
+        QCOMPARE(found->toolTip().section(u'\n', 0, 0), tooltip);
         QVERIFY(found->isVisible());
         QCOMPARE(found->accessibleName(), QString(caption).remove(QLatin1Char('&')));
     }
@@ -165,7 +168,68 @@ private Q_SLOTS:
                      "answer at least 15 out of 20 questions correctly to pass the test.\r\n\r\nThis section had been "
                      "designed as accordingly with the actual rules to the citizenship test. \r\n\r\nDisclaimer: These "
                      "are not the official citizenship test questions, please prepare your citizenship test knowledge "
-                     "by reading the official booklet."));
+                     "by reading the official booklet.\r\n\r\nThese are the test rules of 2009. Today's real test also "
+                     "needs every Australian values question right."));
+    }
+
+    // The menu says which test is today's: the rules of 2009 say they are old, beside
+    // their own texts, for the mouse (the tip) and for a screen reader (the description).
+    void theSampleTestSaysItsRulesAreThoseOf2009()
+    {
+        QPushButton* sample = button(QStringLiteral("CmdSample"));
+        const QString expected = QStringLiteral("Simulated SAMPLE test - 20 random questions - ALT+S\nThese are the test "
+                                                "rules of 2009. Today's real test also needs every Australian values "
+                                                "question right.");
+        QCOMPARE(sample->toolTip(), expected);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(sample);
+        QCOMPARE(reader->text(QAccessible::Description), expected);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Sample  Test"));
+        // The tip as a mouse user meets it: hover over the button.
+        QTest::mouseMove(sample);
+        QHelpEvent hover(QEvent::ToolTip, sample->rect().center(), sample->mapToGlobal(sample->rect().center()));
+        QCoreApplication::sendEvent(sample, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), expected);
+        QToolTip::hideText();
+    }
+
+    // The current rules' button says it is like today's real test, from the rule set's
+    // own numbers and date; a rule set a later one replaced says until when.
+    void aRuleSetSaysHowItStandsBesideTheRealTest()
+    {
+        TempHome home;
+        home.write(QStringLiteral("testrules.ini"),
+                   "[current]\nname = Sample Test (Current Rules)\nin_force_from = 2020-11-15\npart1 = 5\npart2 = 5\n"
+                   "part3 = 5\npart5 = 5\nminutes = 45\nwarning_minutes_left = 10\npass_mark = 15\n"
+                   "all_right_parts = 5\n"
+                   "[undated]\nname = Quick Ten\npart1 = 10\nminutes = 15\nwarning_minutes_left = 0\npass_mark = 8\n");
+        m_fx->settings.home_path = home.path();
+        frmMain menu(m_fx->context());
+        QPushButton* current = menu.rulesTestButtons().at(0);
+        const QString line =
+            QStringLiteral("Like the real test since 15 November 2020: 20 questions, 5 on Australian values, all 5 "
+                           "must be right");
+        QCOMPARE(current->toolTip(),
+                 QStringLiteral("Simulated SAMPLE test - Sample Test (Current Rules) - 20 random questions - ALT+T\n") +
+                     line);
+        QCOMPARE(QAccessible::queryAccessibleInterface(current)->text(QAccessible::Description), current->toolTip());
+        // A rule set that does not say when the real test took it up claims nothing.
+        QVERIFY(!menu.rulesTestButtons().at(1)->toolTip().contains(QStringLiteral("real test")));
+
+        // A later rule set of the home, in force today, takes "since" over.
+        home.write(QStringLiteral("testrules.ini"),
+                   "[current]\nname = Sample Test (Current Rules)\nin_force_from = 2020-11-15\npart1 = 5\npart2 = 5\n"
+                   "part3 = 5\npart5 = 5\nminutes = 45\nwarning_minutes_left = 10\npass_mark = 15\n"
+                   "all_right_parts = 5\n"
+                   "[newer]\nname = Newer Rules\nin_force_from = 2025-03-01\npart1 = 4\npart2 = 5\npart3 = 5\n"
+                   "part5 = 6\nminutes = 45\nwarning_minutes_left = 10\npass_mark = 18\nall_right_parts = 5\n");
+        frmMain later(m_fx->context());
+        QVERIFY(later.rulesTestButtons().at(0)->toolTip().endsWith(
+            QStringLiteral("\nLike the real test from 15 November 2020 until 1 March 2025: 20 questions, 5 on "
+                           "Australian values, all 5 must be right")));
+        QVERIFY(later.rulesTestButtons().at(1)->toolTip().endsWith(
+            QStringLiteral("\nLike the real test since 1 March 2025: 20 questions, 6 on Australian values, all 6 must "
+                           "be right")));
     }
 
     // The buttons inside the menu's panel, top to bottom.
@@ -330,6 +394,7 @@ private Q_SLOTS:
         QCOMPARE(current->accessibleName(), QStringLiteral("Sample Test (Current Rules)"));
         QCOMPARE(current->toolTip(),
                  QStringLiteral("Simulated SAMPLE test - Sample Test (Current Rules) - 20 random questions - ALT+T"));
+        // Without in_force_from the rule set claims nothing about the real test.
         // Taken keys move on to the next free letter; an "&" of the name stays visible.
         QPushButton* shortTest = menu.rulesTestButtons().at(1);
         QCOMPARE(shortTest->text(), QStringLiteral("Sh&ort && Sweet"));

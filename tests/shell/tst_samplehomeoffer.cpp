@@ -1,16 +1,23 @@
 #include "app/Application.h"
 #include "content/ContentTables.h"
+#include "shell/FirstStartWelcome.h"
 #include "shell/SampleHomeOffer.h"
 #include "shell/StartUp.h"
 #include "support/ContentFixture.h"
 #include "support/FakeServices.h"
+#include "support/ModalWindows.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 #include "support/TestMain.h"
+#include "support/UserInput.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace testsupport;
 
@@ -44,6 +51,29 @@ struct FirstStart {
     QString settingsFile() const { return config.filePath(QStringLiteral("tarvelo2/ctinit.ini")); }
     QString copy() const { return data.filePath(QStringLiteral("tarvelo2/sample-home")); }
 
+    /// Starts with the welcome answered by `answer`, run inside the welcome's own loop.
+    bool startWelcomed(const std::function<void(FirstStartWelcome*)>& answer)
+    {
+        bool welcomed = false;
+        whenModalAppears<FirstStartWelcome>([&](FirstStartWelcome* welcome) {
+            welcomed = true;
+            answer(welcome);
+        });
+        const bool running = start(installed.path());
+        if (!welcomed)
+            QTest::qFail("The welcome never appeared", __FILE__, __LINE__);
+        return running;
+    }
+
+    /// The welcome's OK, pressed with Enter as most users will.
+    bool startWithOk()
+    {
+        return startWelcomed([](FirstStartWelcome* welcome) {
+            QVERIFY(QTest::qWaitForWindowActive(welcome));
+            userKey(welcome->okButton(), Qt::Key_Return);
+        });
+    }
+
     bool start(const QString& installedHome)
     {
         StartUp startUp(windows.context(), tables, settings, nullptr);
@@ -63,18 +93,34 @@ class TestSampleHomeOffer : public QObject {
 private Q_SLOTS:
     void cleanup() { verifyNoWindowsLeft(); }
 
-    void yesCopiesTheSampleHomeWritesTheSettingsAndStarts()
+    // The first start copies the sample at once and opens the menu with a welcome in
+    // plain words: no question to answer first, no path, no talk of settings.
+    void firstStartCopiesTheSampleAndWelcomesOverTheMenu()
     {
         FirstStart first;
-        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::Yes);
-        QVERIFY(first.start(first.installed.path()));
-
-        const MessageBoxRequest& question = first.fakes.messageBoxes->answered().at(0).request;
-        QCOMPARE(question.buttons, MsgButtons::YesNo);
-        QCOMPARE(question.icon, MsgIcon::Question);
-        QCOMPARE(question.defaultButton, std::optional<MsgAnswer>(MsgAnswer::Yes));
-        QVERIFY2(question.text.endsWith(QStringLiteral("\r\n") + first.copy()), qPrintable(question.text));
-        QCOMPARE(first.fakes.messageBoxes->answered().size(), 1);
+        QWidget* menu = first.windows.mainMenu();
+        QString shown;
+        QVERIFY(first.startWelcomed([&](FirstStartWelcome* welcome) {
+            QVERIFY(QTest::qWaitForWindowActive(welcome));
+            QVERIFY(menu->isVisible());
+            QCOMPARE(welcome->parentWidget(), menu);
+            QCOMPARE(welcome->windowTitle(), FirstStartWelcome::Title);
+            // The copy is made before the welcome: the user meets a ready program.
+            QVERIFY(QFileInfo(QDir(first.copy()).filePath(QStringLiteral("testQ1.etf"))).isFile());
+            shown = welcome->welcomeText()->text();
+            QCOMPARE(QAccessible::queryAccessibleInterface(welcome->welcomeText())->text(QAccessible::Description),
+                     shown);
+            QCOMPARE(QApplication::focusWidget(), welcome->okButton());
+            QCOMPARE(welcome->chooseFolderButton()->text(), QStringLiteral("&Choose another question folder"));
+            userKey(welcome->okButton(), Qt::Key_Return);
+        }));
+        for (const QString& part : {QStringLiteral("Practice"), QStringLiteral("Sample Test"), QStringLiteral("My Progress"),
+                                    QStringLiteral("Choose another question folder")})
+            QVERIFY2(shown.contains(part), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("setting"), Qt::CaseInsensitive), qPrintable(shown));
+        QVERIFY2(!shown.contains(u'/') && !shown.contains(QStringLiteral(".ini")) && !shown.contains(QStringLiteral(".etf")),
+                 qPrintable(shown));
+        QVERIFY(first.fakes.messageBoxes->answered().isEmpty());
 
         // The program runs on the user's own copy, where result files can be written.
         QCOMPARE(first.settings.home_path, first.copy());
@@ -100,27 +146,95 @@ private Q_SLOTS:
         FirstStart first;
         const QString installedFile = first.installed.filePath(QStringLiteral("testQ2.etf"));
         QVERIFY(QFile::setPermissions(installedFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::Yes);
-        QVERIFY(first.start(first.installed.path()));
+        QVERIFY(first.startWithOk());
         QVERIFY(QFileInfo(QDir(first.copy()).filePath(QStringLiteral("testQ2.etf"))).permissions() & QFile::WriteOwner);
     }
 
-    // No is the user's choice: the program says calmly that it closes and how to come
-    // back, and calls nothing missing.
-    void noClosesCalmly()
+    // A user with a question folder of their own chooses it over the welcome: the
+    // program remembers it and loads its questions, not the sample's.
+    void anotherQuestionFolderIsLoadedInsteadOfTheSample()
     {
         FirstStart first;
-        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::No);
-        first.fakes.messageBoxes->expect(SampleHomeOffer::DeclinedTitle, MsgAnswer::Ok);
-        QVERIFY(!first.start(first.installed.path()));
+        TempHome own;
+        writeSmallHome(own, 5);
+        first.fakes.fileDialogs->paths << own.path() + QStringLiteral("/");
+        QVERIFY(first.startWelcomed([&](FirstStartWelcome* welcome) {
+            QVERIFY(QTest::qWaitForWindowActive(welcome));
+            userAccessKey(welcome, Qt::Key_C);
+            QTRY_VERIFY(!welcome->isVisible());
+            QCOMPARE(welcome->chosenFolder(), own.path());
+        }));
 
-        QCOMPARE(first.fakes.messageBoxes->answered().size(), 2);
-        const QString text = first.fakes.messageBoxes->answered().at(1).request.text;
-        QVERIFY2(text.contains(QStringLiteral("Start Tarvelo2 again")), qPrintable(text));
-        QCOMPARE(first.fakes.programEnd->exitCode, std::optional<int>(0));
-        QVERIFY(!QFileInfo::exists(first.settingsFile()));
-        QVERIFY(!QFileInfo::exists(first.copy()));
-        QVERIFY(first.fakes.timers->pauses.isEmpty()); // no splash was shown
+        QCOMPARE(first.fakes.fileDialogs->titles, QStringList{FirstStartWelcome::ChooseFolderTitle});
+        QCOMPARE(first.fakes.fileDialogs->suggestions, QStringList{QDir::homePath()});
+        QVERIFY(first.fakes.messageBoxes->answered().isEmpty());
+        QCOMPARE(first.settings.home_path, own.path());
+        QCOMPARE(bytesOf(first.settingsFile()),
+                 QByteArray("[CTINIT]\r\nhome_path=") + own.path().toUtf8() + "\r\naudio=true\r\n");
+        QCOMPARE(first.tables.Questions.size(), 21); // 5 a Part and the table's first row; the sample has 9
+        // The sample copy stays for later; nothing of it is lost.
+        QVERIFY(QFileInfo(QDir(first.copy()).filePath(QStringLiteral("testQ1.etf"))).isFile());
+    }
+
+    // A folder that cannot be a home is refused in plain words and the sample stays; the
+    // welcome stays open, so the user may try again or start. Pressed the way a screen
+    // reader does.
+    void aFolderWithoutQuestionsKeepsTheSample_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty folder") << "empty" << "There are no question files in this folder.";
+        QTest::newRow("only other files") << "other files" << "There are no question files in this folder.";
+        QTest::newRow("gone before it was taken") << "gone" << "This is not a folder.";
+        QTest::newRow("cancelled") << "cancel" << QString();
+    }
+
+    void aFolderWithoutQuestionsKeepsTheSample()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, reason);
+        FirstStart first;
+        TempHome chosen;
+        if (situation == QLatin1String("other files")) {
+            chosen.write(QStringLiteral("notes.txt"), "my notes");
+            chosen.write(QStringLiteral("Audio/q001a1.wav"), "RIFF");
+        }
+        if (situation == QLatin1String("gone"))
+            first.fakes.fileDialogs->paths << chosen.filePath(QStringLiteral("moved-away"));
+        else if (situation != QLatin1String("cancel"))
+            first.fakes.fileDialogs->paths << chosen.path();
+        if (!reason.isEmpty())
+            first.fakes.messageBoxes->expect(SampleHomeOffer::FolderKeptTitle, MsgAnswer::Ok);
+        QVERIFY(first.startWelcomed([&](FirstStartWelcome* welcome) {
+            QVERIFY(QTest::qWaitForWindowActive(welcome));
+            userAccessibleAction(welcome->chooseFolderButton());
+            QTRY_COMPARE(first.fakes.fileDialogs->titles.size(), 1);
+            QVERIFY(welcome->isVisible());
+            QVERIFY(welcome->chosenFolder().isEmpty());
+            userClick(welcome->okButton());
+        }));
+
+        QCOMPARE(first.fakes.messageBoxes->answered().size(), reason.isEmpty() ? 0 : 1);
+        if (!reason.isEmpty()) {
+            const MessageBoxRequest& told = first.fakes.messageBoxes->answered().at(0).request;
+            QVERIFY2(told.text.startsWith(reason + QStringLiteral("\r\n")), qPrintable(told.text));
+            QVERIFY2(told.text.contains(QStringLiteral("sample questions")), qPrintable(told.text));
+            QVERIFY2(!told.text.contains(QStringLiteral("setting"), Qt::CaseInsensitive), qPrintable(told.text));
+        }
+        QCOMPARE(first.settings.home_path, first.copy());
+        QCOMPARE(first.tables.Questions.size(), 9);
+    }
+
+    // Closing the welcome with Escape or its close box is the same as OK.
+    void escapeKeepsTheSample()
+    {
+        FirstStart first;
+        QVERIFY(first.startWelcomed([](FirstStartWelcome* welcome) {
+            QVERIFY(QTest::qWaitForWindowActive(welcome));
+            userKey(welcome->okButton(), Qt::Key_Escape);
+        }));
+        QCOMPARE(first.settings.home_path, first.copy());
+        QCOMPARE(first.tables.Questions.size(), 9);
     }
 
     void noOfferWhereItDoesNotApply_data()
@@ -166,8 +280,7 @@ private Q_SLOTS:
         first.installed.write(QStringLiteral("Australian_Citizenship_2009.pdf"), "the sample booklet");
         const QString booklet = first.data.write(QStringLiteral("tarvelo2/sample-home/Australian_Citizenship_2009.pdf"),
                                                  "a booklet the user fetched");
-        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::Yes);
-        QVERIFY(first.start(first.installed.path()));
+        QVERIFY(first.startWithOk());
 
         QCOMPARE(bytesOf(results), QByteArray("Total Correct =  5 \r\n"));
         QCOMPARE(bytesOf(booklet), QByteArray("a booklet the user fetched"));
@@ -187,14 +300,13 @@ private Q_SLOTS:
             deep += QStringLiteral("/a-rather-long-folder-name");
         QVERIFY(QDir().mkpath(deep));
         ScopedEnv longDataHome{"XDG_DATA_HOME", deep.toUtf8()};
-        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::Yes);
-        QVERIFY(first.start(first.installed.path()));
+        QVERIFY(first.startWithOk());
 
         const QString copy = deep + QStringLiteral("/tarvelo2/sample-home");
         QVERIFY(copy.size() > 255);
         QCOMPARE(first.settings.home_path, copy);
         QCOMPARE(first.tables.Questions.size(), 9);
-        QCOMPARE(first.fakes.messageBoxes->answered().size(), 1);
+        QVERIFY(first.fakes.messageBoxes->answered().isEmpty());
     }
 
     // An earlier copy that holds a damaged question file or recording (a copy cut off,
@@ -205,8 +317,7 @@ private Q_SLOTS:
         const QString bank = first.data.write(QStringLiteral("tarvelo2/sample-home/testQ1.etf"), "cut off");
         const QString wave = first.data.write(QStringLiteral("tarvelo2/sample-home/Audio/q001a2.wav"), "RIFF");
         const QString rules = first.data.write(QStringLiteral("tarvelo2/sample-home/testrules.ini"), "; mine\r\n");
-        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::Yes);
-        QVERIFY(first.start(first.installed.path()));
+        QVERIFY(first.startWithOk());
 
         QCOMPARE(bytesOf(bank), bytesOf(first.installed.filePath(QStringLiteral("testQ1.etf"))));
         QCOMPARE(bytesOf(wave), bytesOf(first.installed.filePath(QStringLiteral("Audio/q001a2.wav"))));
@@ -230,15 +341,15 @@ private Q_SLOTS:
         // A file where a folder must be made: no user can write into it.
         const TempHome& parent = blocked == QLatin1String("data") ? first.data : first.config;
         parent.write(QStringLiteral("tarvelo2"), "not a folder");
-        first.fakes.messageBoxes->expect(SampleHomeOffer::QuestionTitle, MsgAnswer::Yes);
         first.fakes.messageBoxes->expect(SampleHomeOffer::ProblemTitle, MsgAnswer::Ok);
         first.fakes.messageBoxes->expect(CriticalTitle, MsgAnswer::Ok);
         QVERIFY(!first.start(first.installed.path()));
 
-        const MessageBoxRequest& problem = first.fakes.messageBoxes->answered().at(1).request;
+        // No welcome: there is nothing to welcome the user to.
+        const MessageBoxRequest& problem = first.fakes.messageBoxes->answered().at(0).request;
         QVERIFY2(problem.text.contains(QStringLiteral("\r\n") + reason), qPrintable(problem.text));
         QCOMPARE(problem.icon, MsgIcon::Exclamation);
-        QCOMPARE(first.fakes.messageBoxes->answered().size(), 3);
+        QCOMPARE(first.fakes.messageBoxes->answered().size(), 2);
         QCOMPARE(first.fakes.programEnd->exitCode, std::optional<int>(1));
         QVERIFY(!QFileInfo(first.settingsFile()).isFile());
     }

@@ -133,6 +133,11 @@ QString FakeFileDialogs::openFileName(const QString& title, const QString& sugge
     return saveFileName(title, suggestedPath, filter);
 }
 
+QString FakeFileDialogs::existingFolder(const QString& title, const QString& startFolder)
+{
+    return saveFileName(title, startFolder, QString());
+}
+
 void FakeEventPump::processPendingEvents()
 {
     ++pumps;

@@ -194,6 +194,8 @@ class FakeFileDialogs : public FileDialogService {
 public:
     QString saveFileName(const QString& title, const QString& suggestedPath, const QString& filter) override;
     QString openFileName(const QString& title, const QString& suggestedPath, const QString& filter) override;
+    /// Answers from `paths` too, and records its title and start folder like a save dialog.
+    QString existingFolder(const QString& title, const QString& startFolder) override;
     QStringList paths;       ///< the answers still to give; none left answers as Cancel
     QStringList titles;      ///< the title of every dialog asked for
     QStringList suggestions; ///< the path each one offered
