@@ -7,11 +7,9 @@
 
 namespace {
 
-QString clean(QString text)
+QString clean(const QString& text)
 {
-    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
-        text = text.mid(1, text.size() - 2);
-    return text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return BookletQuestions::cleanField(text);
 }
 
 bool isTrueFalse(const QString& first, const QString& second, const QString& third)
@@ -61,6 +59,33 @@ QStringList wordsOf(const QString& text)
 
 } // namespace
 
+QString BookletQuestions::cleanField(QString text)
+{
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+        text = text.mid(1, text.size() - 2);
+    return text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+QList<BookletQuestions::SourceRow> BookletQuestions::readRows(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        error = QStringLiteral("cannot read %1").arg(path);
+        return {};
+    }
+    QList<SourceRow> rows;
+    int number = 0;
+    while (!file.atEnd()) {
+        ++number;
+        QString line = QString::fromUtf8(file.readLine());
+        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            rows.append({number, line.split(u'\t')});
+    }
+    return rows;
+}
+
 QList<BookletQuestions::Question> BookletQuestions::read(const QStringList& paths, QString& error)
 {
     static const QRegularExpression bankName(QStringLiteral("^testQ([1-5])\\.tsv$"),
@@ -70,20 +95,12 @@ QList<BookletQuestions::Question> BookletQuestions::read(const QStringList& path
     for (const QString& path : paths) {
         const QRegularExpressionMatch named = bankName.match(QFileInfo(path).fileName());
         bank = named.hasMatch() ? named.captured(1).toInt() : bank + 1;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            error = QStringLiteral("cannot read %1").arg(path);
+        const QList<SourceRow> rows = readRows(path, error);
+        if (!error.isEmpty())
             return {};
-        }
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            QString line = QString::fromUtf8(file.readLine());
-            while (line.endsWith(u'\n') || line.endsWith(u'\r'))
-                line.chop(1);
-            if (line.trimmed().isEmpty())
-                continue;
-            const QStringList fields = line.split(u'\t');
+        for (const SourceRow& row : rows) {
+            const int number = row.line;
+            const QStringList& fields = row.fields;
             bool numberOk = false, rightOk = false, pageOk = false;
             Question question;
             if (fields.size() == 8) {

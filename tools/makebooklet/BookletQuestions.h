@@ -19,6 +19,18 @@ public:
         bool trueFalse = false; ///< the options are True and False
     };
 
+    /// One non-blank line of a tab-separated source table: its line number and fields.
+    struct SourceRow {
+        int line = 0;
+        QStringList fields;
+    };
+    /// The non-blank lines of a UTF-8 tab-separated table (booklet text, hints, banks),
+    /// or an empty list and `error` set when the file cannot be read.
+    static QList<SourceRow> readRows(const QString& path, QString& error);
+    /// A text field as the program reads it: one enclosing pair of double quotes taken
+    /// off, doubled quotes made single.
+    static QString cleanField(QString text);
+
     /// Reads question bank tables (number, question, three options, right option, page,
     /// explanation; tab-separated, one question a line). A file named testQ<n>.tsv is
     /// bank n, any other the next bank after the one before it. Returns an empty list

@@ -65,31 +65,22 @@ QRectF slotRect(int slot)
     std::exit(1);
 }
 
-QString clean(QString text)
+QString clean(const QString& text)
 {
-    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
-        text = text.mid(1, text.size() - 2);
-    return text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return BookletQuestions::cleanField(text);
 }
 
 QList<QStringList> readTable(const QString& path, int fields)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        fail(QStringLiteral("cannot read %1").arg(path));
+    QString error;
+    const QList<BookletQuestions::SourceRow> source = BookletQuestions::readRows(path, error);
+    if (!error.isEmpty())
+        fail(error);
     QList<QStringList> rows;
-    int number = 0;
-    while (!file.atEnd()) {
-        ++number;
-        QString line = QString::fromUtf8(file.readLine());
-        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList row = line.split(u'\t');
-        if (row.size() != fields)
-            fail(QStringLiteral("%1 line %2: %3 fields, expected %4").arg(path).arg(number).arg(row.size()).arg(fields));
-        rows.append(row);
+    for (const BookletQuestions::SourceRow& row : source) {
+        if (row.fields.size() != fields)
+            fail(QStringLiteral("%1 line %2: %3 fields, expected %4").arg(path).arg(row.line).arg(row.fields.size()).arg(fields));
+        rows.append(row.fields);
     }
     return rows;
 }
