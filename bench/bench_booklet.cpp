@@ -5,7 +5,7 @@
 //  - the download's throughput on loopback, next to curl's for the same file from the
 //    same server (python3's http.server serving the sample booklet's folder).
 
-#include "NoWindows.h"
+#include "session/NoWindows.h"
 #include "booklet/BookletFile.h"
 #include "booklet/BookletMarkedText.h"
 #include "booklet/BookletViewers.h"

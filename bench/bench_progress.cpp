@@ -7,7 +7,7 @@
 //
 //   bench_progress [LARGE.sqlite]   keeps the history in that file and reuses it
 
-#include "NoWindows.h"
+#include "session/NoWindows.h"
 #include "history/AnswerRecord.h"
 #include "history/HistoryStore.h"
 #include "progress/FrmProgress.h"

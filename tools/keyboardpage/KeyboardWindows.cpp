@@ -14,6 +14,7 @@
 #include "sampletest/FrmSampletest.h"
 #include "sampletest/frmPrintResult.h"
 #include "session/AppContext.h"
+#include "session/NoWindows.h"
 #include "shell/RealServices.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
@@ -49,25 +50,6 @@ public:
 
 private:
     QStringList* m_noted;
-};
-
-/// The windows ask the others for nothing while they are only being looked at.
-class NoOtherWindows : public AppWindows {
-public:
-    QWidget* mainMenu() override { return nullptr; }
-    void showMainMenu() override {}
-    void hideMainMenu() override {}
-    void openPractice(int, int) override {}
-    void showExplanation(QWidget*, int, const QString&, int, int) override {}
-    void openSampleTest() override {}
-    void openRulesTest(const TestRules&) override {}
-    void showBookletHint(QWidget*, const HintPosition&) override {}
-    void releaseBookletViewer(QWidget*) override {}
-    void showBookletViewer() override {}
-    void showAbout(QWidget*) override {}
-    void showHelp() override {}
-    void showProgress() override {}
-    QWidget* currentWindow() override { return nullptr; }
 };
 
 /// Two questions in each of the five Parts, answers that say which they are.
@@ -115,7 +97,8 @@ QList<WindowKeys> collectProgramKeys(const QString& rulesHome, QStringList* mess
     settings.home_path = home.path();
     settings.audio = QStringLiteral("true");
     SessionState state;
-    NoOtherWindows windows;
+    // The windows ask the others for nothing while they are only being looked at.
+    NoWindows windows;
     const AppContext context{services, tables, settings, state, windows};
 
     QList<WindowKeys> result;

@@ -2,8 +2,9 @@
 
 #include "session/AppWindows.h"
 
-/// Answers every call and shows nothing: a benchmark times one window of its own and
-/// never opens another.
+/// Answers every call and shows nothing: for a program that stands up one window of its
+/// own and never opens another (a benchmark timing a window, the keyboard page's look at
+/// each window).
 class NoWindows : public AppWindows {
 public:
     QWidget* mainMenu() override { return nullptr; }
